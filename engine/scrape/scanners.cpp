@@ -1,0 +1,177 @@
+// The six text scanners, with the site's own digit arithmetic kept exactly.
+#include "scrape/scanners.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "platform.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int32_t TextLength(const char* text) {
+  size_t n = std::strlen(text);
+  return n > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(n);
+}
+
+// Where a reader starts: the cursor, or the end when the cursor stands past it.
+int32_t Clamp(int32_t cursor, int32_t length) {
+  if (cursor < 0) return 0;
+  return cursor > length ? length : cursor;
+}
+
+// The weight is a 32-bit signed integer multiplied by ten after each digit. Past ten digits it
+// wraps (two's complement), and from the 32nd digit on it is 0; we wrap without overflow.
+int32_t NextWeight(int32_t w) {
+  return static_cast<int32_t>(static_cast<uint32_t>(w) * 10u);
+}
+
+// IEEE division without dividing by zero (x / 0 is inf or NaN, as the hardware gives it).
+double Divide(double a, double b) {
+  if (b != 0.0) return a / b;
+  if (a == 0.0 || std::isnan(a)) return std::numeric_limits<double>::quiet_NaN();
+  bool negative = std::signbit(a) != std::signbit(b);
+  return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+}
+
+// 10^e; exact by repeated multiplication where doubles hold it exactly.
+double PowerOfTen(int64_t e) {
+  if (e >= 0 && e <= 22) {
+    double p = 1.0;
+    for (int64_t i = 0; i < e; ++i) p *= 10.0;
+    return p;
+  }
+  if (e < 0 && e >= -22) return 1.0 / PowerOfTen(-e);
+  return std::pow(10.0, static_cast<double>(e));
+}
+
+// The fraction is cut toward zero. A value beyond 32 bits keeps its low 32 bits; a value that
+// is not finite or beyond 64 bits gives INT32_MIN, which is what the processor's conversion gives.
+int32_t TruncateToInt32(double v) {
+  if (std::isnan(v) || v >= 9223372036854775808.0 || v < -9223372036854775808.0) return INT32_MIN;
+  int64_t t = static_cast<int64_t>(v);
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(t)));
+}
+
+int FindIn(const char* token, const char* text, int32_t& cursor, int32_t end) {
+  size_t length = std::strlen(token);
+  if (length == 0 || cursor < 0 || cursor >= end) return 0;
+  if (length > static_cast<size_t>(end - cursor)) return 0;
+  int32_t last = end - static_cast<int32_t>(length);  // the last start that fits inside the range
+  for (int32_t q = cursor; q <= last; ++q) {
+    if (text[q] == token[0] && std::memcmp(text + q, token, length) == 0) {
+      cursor = q + static_cast<int32_t>(length);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int FindToken(const char* token, const char* text, int32_t& cursor) {
+  return FindIn(token, text, cursor, TextLength(text));
+}
+
+int FindTokenInBuffer(const char* token, const char* buffer, int32_t& cursor, int32_t end) {
+  return FindIn(token, buffer, cursor, end);
+}
+
+int32_t ReadInteger(const char* text, int32_t& cursor) {
+  int32_t length = TextLength(text);
+  int32_t start = Clamp(cursor, length);
+  int32_t p = start;
+  double sum = 0.0;
+  int32_t w = 1;
+  while (p < length && IsDigit(text[p])) {
+    sum += Divide((text[p] - '0') * 1e10, static_cast<double>(w));
+    w = NextWeight(w);
+    ++p;
+  }
+  if (p == start) return 0;
+  int64_t n = p - start;
+  cursor = p;
+  return TruncateToInt32(Divide(sum, PowerOfTen(11 - n)));
+}
+
+double ReadDecimal(const char* text, int32_t& cursor) {
+  int32_t length = TextLength(text);
+  int32_t s = Clamp(cursor, length);
+  int32_t e = s;
+  double sum = 0.0;
+  int32_t w = 1;
+  int64_t separators = 0;
+  int64_t point = -1;
+  bool negative = false;
+  for (; e < length; ++e) {
+    char c = text[e];
+    if (IsDigit(c)) {
+      sum += Divide((c - '0') * 1e15, static_cast<double>(w));
+      w = NextWeight(w);
+    } else if (c == ',') {
+      ++separators;
+    } else if (c == '-') {
+      ++separators;
+      negative = true;
+    } else if (c == '.') {
+      point = e;
+    } else {
+      break;
+    }
+  }
+  if (e == s) return 0.0;
+  int64_t exponent = 16 + static_cast<int64_t>(s) + separators - (point >= 0 ? point : e);
+  double value = Divide(sum, PowerOfTen(exponent));
+  cursor = e;
+  return negative ? -value : value;
+}
+
+int32_t ReadDuration(const char* text, int32_t& cursor) {
+  int32_t length = TextLength(text);
+  auto byteAt = [&](int32_t p) { return p >= 0 && p < length ? text[p] : '\0'; };
+  // Products wrap in 32 bits, as the site's own arithmetic did, without overflow.
+  auto times = [](int32_t a, uint32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * b); };
+  auto plus = [](int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+  };
+
+  int32_t a = ReadInteger(text, cursor);
+  ++cursor;
+  int32_t total = 0;
+  switch (byteAt(cursor)) {
+    case 'd': total = times(a, 1440); cursor += 6; break;
+    case 'h': total = times(a, 60); cursor += 7; break;
+    case 'm': total = a; cursor += 8; break;
+    default: break;
+  }
+  int32_t b = ReadInteger(text, cursor);
+  ++cursor;
+  switch (byteAt(cursor)) {
+    case 'h': total = plus(total, times(b, 60)); cursor += 7; break;
+    case 'm': total = plus(total, b); cursor += 8; break;
+    default: break;
+  }
+  return total;
+}
+
+char* CaptureUntil(const char* text, int32_t& cursor, char delimiter) {
+  int32_t length = TextLength(text);
+  int32_t start = Clamp(cursor, length);
+  int32_t stop = length;  // without a delimiter the rest of the text is captured
+  bool found = delimiter == '\0';
+  if (!found) {
+    const void* hit = std::memchr(text + start, delimiter, static_cast<size_t>(length - start));
+    if (hit) {
+      stop = static_cast<int32_t>(static_cast<const char*>(hit) - text);
+      found = true;
+    }
+  }
+  char* block = static_cast<char*>(GlobalAlloc(GPTR, static_cast<size_t>(stop - start) + 1));
+  if (block) std::memcpy(block, text + start, static_cast<size_t>(stop - start));
+  // Past the delimiter when there is one, else on the terminating NUL; never backwards.
+  int32_t after = found ? stop + 1 : stop;
+  if (after > cursor) cursor = after;
+  return block;
+}

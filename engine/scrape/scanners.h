@@ -1,0 +1,13 @@
+// The six text scanners: they read at a moving cursor and write back where they stopped.
+#pragma once
+
+#include <cstdint>
+
+// Cursor positions are 32-bit signed byte offsets; a cursor at or past the end stands at the end.
+int FindToken(const char* token, const char* text, int32_t& cursor);
+int FindTokenInBuffer(const char* token, const char* buffer, int32_t& cursor, int32_t end);
+int32_t ReadInteger(const char* text, int32_t& cursor);
+double ReadDecimal(const char* text, int32_t& cursor);
+int32_t ReadDuration(const char* text, int32_t& cursor);
+// Returns a new zero-filled GlobalAlloc block that the caller owns (GlobalFree).
+char* CaptureUntil(const char* text, int32_t& cursor, char delimiter);

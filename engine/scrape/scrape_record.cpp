@@ -1,0 +1,121 @@
+// The command interpreter: one letter at a time, one scanner call per step.
+#include "scrape/scrape_record.h"
+
+#include <cstring>
+
+#include "frontend.h"
+#include "platform.h"
+#include "scrape/scanners.h"
+
+ScrapeRecord scrapeRecord;
+
+namespace {
+
+bool InSlotRange(int32_t k) { return k >= 0 && k < SCRAPE_SLOTS; }
+
+// A token that names no set input string, or a slot outside 0..99, is simply not found.
+void Search(ScrapeRecord& record, int32_t k) {
+  if (!InSlotRange(k) || record.strings[k] == nullptr) return;
+  FindToken(record.strings[k], record.text, record.cursor);
+}
+
+// Counters and written slot numbers past 99 still read and move the cursor; nothing is stored.
+void StoreInteger(ScrapeRecord& record, int32_t k, int32_t value) {
+  if (InSlotRange(k)) record.integers[k] = value;
+}
+
+void StoreFloat(ScrapeRecord& record, int32_t k, double value) {
+  if (InSlotRange(k)) record.floats[k] = value;
+}
+
+void StoreString(ScrapeRecord& record, int32_t k, char* value) {
+  if (InSlotRange(k)) {
+    record.strings[SCRAPE_OUTPUT_BASE + k] = value;
+  } else if (value) {
+    GlobalFree(value);  // nowhere to keep it
+  }
+}
+
+// Year in the third number: third * 10000 + first * 100 + second, wrapping in 32 bits.
+int32_t ReadDate(ScrapeRecord& record) {
+  uint32_t first = static_cast<uint32_t>(ReadInteger(record.text, record.cursor));
+  ++record.cursor;
+  uint32_t second = static_cast<uint32_t>(ReadInteger(record.text, record.cursor));
+  ++record.cursor;
+  uint32_t third = static_cast<uint32_t>(ReadInteger(record.text, record.cursor));
+  ++record.cursor;
+  return static_cast<int32_t>(third * 10000u + first * 100u + second);
+}
+
+// The slot number written right after a lower-case letter; P moves past its digits.
+int32_t SlotOperand(const char* command, int32_t& p) {
+  ++p;
+  return ReadInteger(command, p);
+}
+
+}  // namespace
+
+void ClearScrapeRecord(ScrapeRecord& record) {
+  record.cursor = 0;
+  record.nextInput = 0;
+  record.nextOutput = 0;
+  record.nextInteger = 0;
+  record.nextFloat = 0;
+}
+
+int RunScrapeCommand(ScrapeRecord& record) {
+  const char* command = record.command ? record.command : "";
+  const char* text = record.text ? record.text : "";
+  const char* savedText = record.text;
+  record.text = text;
+  size_t measured = std::strlen(command);
+  int32_t length = measured > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(measured);
+  int32_t p = 0;
+  while (p < length) {
+    switch (command[p]) {
+      case 'S':
+        Search(record, record.nextInput++);
+        ++p;
+        break;
+      case 's':
+        Search(record, SlotOperand(command, p));
+        break;
+      case 'C':
+        StoreString(record, record.nextOutput++, CaptureUntil(text, record.cursor, command[p + 1]));
+        p += 2;
+        break;
+      case 'I':
+        StoreInteger(record, record.nextInteger++, ReadInteger(text, record.cursor));
+        ++p;
+        break;
+      case 'i': {
+        int32_t k = SlotOperand(command, p);
+        StoreInteger(record, k, ReadInteger(text, record.cursor));
+        break;
+      }
+      case 'F':
+        StoreFloat(record, record.nextFloat++, ReadDecimal(text, record.cursor));
+        ++p;
+        break;
+      case 'f': {
+        int32_t k = SlotOperand(command, p);
+        StoreFloat(record, k, ReadDecimal(text, record.cursor));
+        break;
+      }
+      case 'D':
+        StoreInteger(record, record.nextInteger++, ReadDuration(text, record.cursor));
+        ++p;
+        break;
+      case 'Z':
+        StoreInteger(record, record.nextInteger++, ReadDate(record));
+        ++p;
+        break;
+      default:
+        ShowError("UNKNOWN COMMAND");
+        ++p;
+        break;
+    }
+  }
+  record.text = savedText;
+  return 1;
+}

@@ -1,0 +1,4 @@
+// The process-wide search settings.
+#include "search/settings.h"
+
+SearchSettings searchSettings;

@@ -1,0 +1,21 @@
+// lotquery: the command-line front end on the search engine.
+#include <cstdio>
+#include <cstring>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include "scrape_command.h"
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  // Byte-exact output on every platform: no CR added before each line feed.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
+  if (argc >= 2 && std::strcmp(argv[1], "scrape") == 0) return RunScrapeCommandLine(argc - 2, argv + 2);
+  std::fputs("usage: lotquery scrape FILE [--command CMD] [--count N]\n", stderr);
+  return 2;
+}

@@ -1,0 +1,103 @@
+// lotquery scrape FILE [--command CMD] [--count N]: load, walk, dump, as a search does per item page.
+#include "scrape_command.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform.h"
+#include "reporter.h"
+#include "scrape/item_page.h"
+#include "scrape/record_dump.h"
+#include "scrape/scanners.h"
+
+namespace {
+
+const char USAGE[] =
+    "usage: lotquery scrape FILE [--command CMD] [--count N]\n"
+    "  Loads FILE, walks it with the item page command (or CMD) and prints the scrape record.\n"
+    "  --command CMD  scrape command to run instead of the item page command (\"\" is allowed)\n"
+    "  --count N      slots of each table to print (default 9)\n";
+
+// The scrape front end has no status line; errors go to standard error as they happen.
+struct ScrapeReporter : Reporter {
+  void Status(const char*) override {}
+  void Error(const char* text) override { std::fprintf(stderr, "ERROR: %s\n", text); }
+  void Result(int) override {}
+};
+
+int Usage(const char* problem) {
+  if (problem) std::fprintf(stderr, "lotquery scrape: %s\n", problem);
+  std::fputs(USAGE, stderr);
+  return 2;
+}
+
+bool ParseCount(const char* text, int& count) {
+  int32_t cursor = 0;
+  int32_t value = ReadInteger(text, cursor);
+  if (cursor == 0 || text[cursor] != '\0') return false;
+  count = value;
+  return true;
+}
+
+// One byte more than the file holds, zero-filled, so the text always ends with a NUL.
+char* AllocatePageBlock(const char* fileName) {
+  int32_t size = 0;
+  if (FILE* f = std::fopen(fileName, "r")) {
+    size = FileSize(f);
+    std::fclose(f);
+  }
+  if (size < 0) size = 0;
+  return static_cast<char*>(GlobalAlloc(GPTR, static_cast<size_t>(size) + 1));
+}
+
+}  // namespace
+
+int RunScrapeCommandLine(int argc, char** argv) {
+  const char* fileName = nullptr;
+  const char* command = ITEM_PAGE_COMMAND;
+  int count = 9;
+  for (int i = 0; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(USAGE, stdout);
+      return 0;
+    }
+    if (arg == "--command" || arg == "--count") {
+      if (i + 1 >= argc) return Usage((arg + " needs a value").c_str());
+      const char* value = argv[++i];
+      if (arg == "--command") {
+        command = value;
+      } else if (!ParseCount(value, count)) {
+        return Usage("--count takes a whole number");
+      }
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return Usage(("unknown option " + arg).c_str());
+    } else if (fileName) {
+      return Usage("only one FILE");
+    } else {
+      fileName = argv[i];
+    }
+  }
+  if (!fileName) return Usage("FILE is missing");
+
+  ScrapeReporter reporter;
+  UseReporter(&reporter);
+  char* block = AllocatePageBlock(fileName);
+  if (!block) {
+    std::fputs("lotquery scrape: not enough memory for the page\n", stderr);
+    return 1;
+  }
+  if (!LoadWholeFile(fileName, block)) {
+    GlobalFree(block);
+    return 1;
+  }
+  LoadItemPageCommand(scrapeRecord, block);
+  scrapeRecord.command = command;
+  ClearScrapeRecord(scrapeRecord);
+  RunScrapeCommand(scrapeRecord);
+  DumpScrapeRecord(scrapeRecord, count);
+  std::fflush(stdout);
+  GlobalFree(block);
+  return 0;
+}

@@ -1,0 +1,161 @@
+// A message queue and the loop that turns socket readiness into Winsock's notifications.
+#include <fcntl.h>
+#include <poll.h>
+#include <cerrno>
+#include <deque>
+#include <vector>
+
+#include "posix/message_queue.h"
+
+namespace {
+
+const int WSAECONNRESET = 10054;
+
+struct Watch {
+  SOCKET socket;
+  HWND window;
+  UINT message;
+  long events;
+  bool readQueued;  // an FD_READ waits in the queue; the next comes after it is taken
+  bool closeSent;   // FD_CLOSE goes out once
+};
+
+std::deque<MSG> queue;
+std::vector<Watch> watches;
+int wakePipe[2] = {-1, -1};
+
+bool IsNotification(const MSG& m, const Watch& w) {
+  return m.hwnd == w.window && m.message == w.message && static_cast<SOCKET>(m.wParam) == w.socket;
+}
+
+void OpenWakePipe() {
+  if (wakePipe[0] >= 0) return;
+  if (pipe(wakePipe) != 0) return;
+  for (int fd : wakePipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+void Notify(Watch& w, long event, int error) {
+  queue.push_back({w.window, w.message, static_cast<WPARAM>(w.socket), WSAMAKESELECTREPLY(event, error)});
+}
+
+// Looks at one ready socket: data waiting means FD_READ, an orderly end or a reset means FD_CLOSE.
+void Examine(Watch& w) {
+  char byte;
+  ssize_t n = recv(w.socket, &byte, 1, MSG_PEEK);
+  if (n > 0) {
+    if (w.events & FD_READ) {
+      Notify(w, FD_READ, 0);
+      w.readQueued = true;
+    }
+    return;
+  }
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+  w.closeSent = true;
+  if (w.events & FD_CLOSE) Notify(w, FD_CLOSE, n < 0 ? WSAECONNRESET : 0);
+}
+
+// Waits (or only looks, when block is false) for socket readiness or a wake-up.
+void Poll(bool block) {
+  OpenWakePipe();
+  std::vector<pollfd> fds;
+  std::vector<size_t> owners;
+  fds.push_back({wakePipe[0], POLLIN, 0});
+  for (size_t i = 0; i < watches.size(); ++i) {
+    if (watches[i].readQueued || watches[i].closeSent) continue;
+    fds.push_back({watches[i].socket, POLLIN, 0});
+    owners.push_back(i);
+  }
+  int ready = poll(fds.data(), fds.size(), block ? -1 : 0);
+  if (ready <= 0) return;
+  if (fds[0].revents) {
+    char drain[64];
+    while (read(wakePipe[0], drain, sizeof drain) > 0) {
+    }
+    queue.push_back({nullptr, WM_NULL, 0, 0});
+  }
+  for (size_t k = 1; k < fds.size(); ++k) {
+    if (fds[k].revents) Examine(watches[owners[k - 1]]);
+  }
+}
+
+bool Take(MSG* msg) {
+  if (queue.empty()) return false;
+  *msg = queue.front();
+  queue.pop_front();
+  for (Watch& w : watches) {
+    if (IsNotification(*msg, w)) w.readQueued = false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void WatchSocket(SOCKET s, HWND window, UINT message, long events) {
+  for (Watch& w : watches) {
+    if (w.socket == s) {
+      w = {s, window, message, events, false, false};
+      return;
+    }
+  }
+  watches.push_back({s, window, message, events, false, false});
+}
+
+void ForgetSocket(SOCKET s) {
+  for (size_t i = 0; i < watches.size(); ++i) {
+    if (watches[i].socket != s) continue;
+    const Watch w = watches[i];
+    watches.erase(watches.begin() + static_cast<long>(i));
+    for (auto it = queue.begin(); it != queue.end();) {
+      it = IsNotification(*it, w) ? queue.erase(it) : it + 1;
+    }
+    return;
+  }
+}
+
+HWND CreatePosixWindow(WNDPROC procedure) {
+  OpenWakePipe();
+  return new PosixWindow{procedure};
+}
+
+void DestroyPosixWindow(HWND window) {
+  for (auto it = queue.begin(); it != queue.end();) it = it->hwnd == window ? queue.erase(it) : it + 1;
+  for (Watch& w : watches) {
+    if (w.window == window) w.closeSent = true;  // nobody left to tell
+  }
+  delete window;
+}
+
+BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  queue.push_back({window, message, wParam, lParam});
+  return TRUE;
+}
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return window ? window->procedure(window, message, wParam, lParam) : 0;
+}
+
+BOOL GetMessage(MSG* msg, HWND, UINT, UINT) {
+  while (!Take(msg)) Poll(true);
+  return msg->message != WM_QUIT;
+}
+
+BOOL PeekMessage(MSG* msg, HWND, UINT, UINT, UINT remove) {
+  if (queue.empty()) Poll(false);
+  if (queue.empty()) return FALSE;
+  if (remove & PM_REMOVE) return Take(msg);
+  *msg = queue.front();
+  return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+  return msg->hwnd ? msg->hwnd->procedure(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
+}
+
+void PostQuitMessage(int exitCode) { queue.push_back({nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0}); }
+
+void PosixWakeMessageLoop() {
+  if (wakePipe[1] >= 0) {
+    ssize_t ignored = write(wakePipe[1], "x", 1);
+    (void)ignored;
+  }
+}

@@ -1,0 +1,100 @@
+// The least of Winsock 1.1, window messages and global memory that the engine and its
+// front ends use, for Linux. Same names and rules as on Windows; sockets are file descriptors.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+
+typedef int SOCKET;
+typedef unsigned short WORD;
+typedef unsigned long DWORD;
+typedef unsigned int UINT;
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
+typedef int BOOL;
+typedef void* HGLOBAL;
+
+#ifndef TRUE
+#define TRUE 1
+#define FALSE 0
+#endif
+
+#define INVALID_SOCKET (-1)
+#define SOCKET_ERROR (-1)
+
+#define MAKEWORD(lo, hi) ((WORD)(((unsigned)(lo) & 0xff) | (((unsigned)(hi) & 0xff) << 8)))
+#define LOBYTE(w) ((unsigned char)((w) & 0xff))
+#define HIBYTE(w) ((unsigned char)(((w) >> 8) & 0xff))
+#define LOWORD(l) ((WORD)((uintptr_t)(l) & 0xffff))
+#define HIWORD(l) ((WORD)(((uintptr_t)(l) >> 16) & 0xffff))
+
+// Socket notification events (low word of lParam) and the error (high word).
+#define FD_READ 0x01
+#define FD_WRITE 0x02
+#define FD_CLOSE 0x20
+#define WSAGETSELECTEVENT(l) LOWORD(l)
+#define WSAGETSELECTERROR(l) HIWORD(l)
+#define WSAMAKESELECTREPLY(event, error) ((LPARAM)(((unsigned)(event) & 0xffff) | (((unsigned)(error) & 0xffff) << 16)))
+
+struct WSADATA {
+  WORD wVersion;
+  WORD wHighVersion;
+  char szDescription[257];
+  char szSystemStatus[129];
+};
+
+// A window is a procedure that receives messages; that is all the engine needs of one.
+struct PosixWindow;
+typedef PosixWindow* HWND;
+typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+
+struct MSG {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+#define WM_NULL 0x0000
+#define WM_QUIT 0x0012
+#define WM_USER 0x0400
+#define WM_APP 0x8000
+
+// Global memory: fixed blocks only; GMEM_ZEROINIT fills them with zeros.
+#define GMEM_FIXED 0x0000
+#define GMEM_ZEROINIT 0x0040
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+
+int WSAStartup(WORD versionRequested, WSADATA* data);
+int WSACleanup();
+int WSAGetLastError();
+int closesocket(SOCKET s);
+int WSAAsyncSelect(SOCKET s, HWND window, UINT message, long events);
+
+HGLOBAL GlobalAlloc(UINT flags, size_t bytes);
+HGLOBAL GlobalFree(HGLOBAL block);
+
+// Windows of our own making: CreatePosixWindow stands in for RegisterClass + CreateWindow.
+HWND CreatePosixWindow(WNDPROC procedure);
+void DestroyPosixWindow(HWND window);
+
+BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Waits for the next message, turning socket readiness into notifications. Returns 0 on WM_QUIT.
+BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax);
+// Takes a waiting message without blocking; returns FALSE when there is none.
+BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT remove);
+LRESULT DispatchMessage(const MSG* msg);
+void PostQuitMessage(int exitCode);
+#define PM_NOREMOVE 0x0000
+#define PM_REMOVE 0x0001
+
+// Async-signal-safe: makes a GetMessage that is waiting return a WM_NULL message.
+void PosixWakeMessageLoop();

@@ -1,0 +1,23 @@
+// The event window on Windows: a message-only window of a class of our own.
+#include "event_window.h"
+
+namespace {
+
+const char CLASS_NAME[] = "GavelryEventWindow";
+
+}  // namespace
+
+HWND CreateEventWindow(WNDPROC procedure) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = CLASS_NAME;
+  RegisterClassA(&wc);  // fails harmlessly when the class exists already
+  HWND window = CreateWindowA(CLASS_NAME, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+  if (window) SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+  return window;
+}
+
+void DestroyEventWindow(HWND window) { DestroyWindow(window); }
+
+void WakeMessageLoop(HWND window) { PostMessageA(window, WM_NULL, 0, 0); }

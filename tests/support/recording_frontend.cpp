@@ -1,0 +1,36 @@
+// The recording front end that engine tests link instead of a GUI.
+#include "recording_frontend.h"
+
+#include "frontend.h"
+
+std::vector<FrontEndCall>& RecordedCalls() {
+  static std::vector<FrontEndCall> calls;
+  return calls;
+}
+
+void ClearRecordedCalls() { RecordedCalls().clear(); }
+
+std::vector<std::string> RecordedStatuses() {
+  std::vector<std::string> out;
+  for (const auto& c : RecordedCalls())
+    if (c.kind == FrontEndCall::STATUS) out.push_back(c.text);
+  return out;
+}
+
+std::vector<std::string> RecordedErrors() {
+  std::vector<std::string> out;
+  for (const auto& c : RecordedCalls())
+    if (c.kind == FrontEndCall::ERROR_BOX) out.push_back(c.text);
+  return out;
+}
+
+std::vector<int> RecordedResults() {
+  std::vector<int> out;
+  for (const auto& c : RecordedCalls())
+    if (c.kind == FrontEndCall::RESULT) out.push_back(c.index);
+  return out;
+}
+
+void ShowStatus(const char* text) { RecordedCalls().push_back({FrontEndCall::STATUS, text, -1}); }
+void ShowError(const char* text) { RecordedCalls().push_back({FrontEndCall::ERROR_BOX, text, -1}); }
+void ResultAdded(int index) { RecordedCalls().push_back({FrontEndCall::RESULT, "", index}); }

@@ -1,0 +1,17 @@
+// A front end for tests: it records every ShowStatus, ShowError and ResultAdded call in order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct FrontEndCall {
+  enum Kind { STATUS, ERROR_BOX, RESULT } kind;
+  std::string text;  // status or error text
+  int index;         // result index
+};
+
+std::vector<FrontEndCall>& RecordedCalls();
+void ClearRecordedCalls();
+std::vector<std::string> RecordedStatuses();
+std::vector<std::string> RecordedErrors();
+std::vector<int> RecordedResults();
