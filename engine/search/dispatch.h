@@ -1,0 +1,8 @@
+// Reply receiving: socket notifications in, complete replies out to their procedures.
+#pragma once
+
+#include "platform.h"
+
+// For every WM_SOCKET_EVENT: wParam names the socket, lParam carries the event in its low word.
+void OnSocketEvent(HWND window, WPARAM socket, LPARAM event);
+void StopSearch();

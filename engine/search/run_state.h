@@ -1,0 +1,62 @@
+// The state of the running search: reply buffer, collected item numbers, accepted results.
+#pragma once
+
+#include <cstdint>
+
+#include "platform.h"
+
+const int32_t REPLY_BUFFER_SIZE = 1000000;
+const int32_t PAGE_REPLY_LIMIT = 1000000;
+const int32_t ITEM_REPLY_LIMIT = 6000;
+const int32_t RECV_CHUNK = 5000;
+const int32_t SEARCH_PAGE_SIZE = 100;
+const int SITE_PORT = 80;
+
+const UINT WM_SOCKET_EVENT = 1025;
+const UINT WM_ITEM_ADDED = 1026;
+
+enum RequestKind {
+  REQUEST_KEYWORD_PAGE = 1,
+  REQUEST_ITEM_PAGE = 2,
+  REQUEST_LISTING_PAGE = 3,
+};
+
+struct ItemResult {
+  char* title;  // owned by the result
+  float price;
+  int32_t bids;
+  int32_t itemNumber;
+  int32_t minutesLeft;
+  int32_t endDate;  // year * 10000 + month * 100 + day
+  int32_t feedback;
+};
+
+struct SearchRun {
+  int32_t requestKind;
+  char* replyBuffer;  // REPLY_BUFFER_SIZE bytes
+  int32_t replySize;
+  int32_t replyLimit;
+  bool replyHandled;
+  int32_t* itemNumbers;
+  int32_t itemCount;
+  int32_t nextItem;
+  ItemResult* results;
+  int32_t resultCount;
+  int32_t listingPage;
+  SOCKET socketHandle;
+  bool connected;
+  // Entries the two arrays hold. It differs from maxHits only while a resize waits for the
+  // running search to end; the counters never pass it.
+  int32_t capacity;
+};
+
+// The one run of the process.
+extern SearchRun searchRun;
+
+void InitRunState();
+void ResetRun();
+void ResizeRun(int32_t hits);
+void ReleaseResults();
+void FreeRunState();
+// A search runs while one of its requests is outstanding.
+bool SearchRunning();

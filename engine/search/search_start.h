@@ -1,0 +1,15 @@
+// Beginning a search as every front end does it from its Search command.
+#pragma once
+
+#include "platform.h"
+
+enum SearchMode {
+  KEYWORD_MODE,
+  CATEGORY_MODE,
+};
+
+// Ends an outstanding request of an earlier search, releases (per flavour) and resets the run.
+// The front end then empties its list and fills the settings it reads at Search time.
+void PrepareSearch();
+// Sends the first request of the search in the given mode; 0 when it could not be sent.
+int LaunchSearch(HWND window, SearchMode mode);
