@@ -16,10 +16,20 @@ int32_t TextLength(const char* text) {
   return n > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(n);
 }
 
-// Where a reader starts: the cursor, or the end when the cursor stands past it.
-int32_t Clamp(int32_t cursor, int32_t length) {
+// Where a reader starts: the cursor, or the text's end when the cursor stands past it. Only the
+// bytes before the cursor are looked at, so reading near the start of a long text stays cheap.
+int32_t StartOf(const char* text, int32_t cursor) {
   if (cursor < 0) return 0;
-  return cursor > length ? length : cursor;
+  for (int32_t i = 0; i < cursor; ++i) {
+    if (text[i] == '\0') return i;
+  }
+  return cursor;
+}
+
+// The byte at a position, or NUL at and past the end of the text.
+char ByteAt(const char* text, int32_t p) {
+  int32_t start = StartOf(text, p);
+  return start == p ? text[p] : '\0';
 }
 
 // The weight is a 32-bit signed integer multiplied by ten after each digit. Past ten digits it
@@ -80,12 +90,11 @@ int FindTokenInBuffer(const char* token, const char* buffer, int32_t& cursor, in
 }
 
 int32_t ReadInteger(const char* text, int32_t& cursor) {
-  int32_t length = TextLength(text);
-  int32_t start = Clamp(cursor, length);
+  int32_t start = StartOf(text, cursor);
   int32_t p = start;
   double sum = 0.0;
   int32_t w = 1;
-  while (p < length && IsDigit(text[p])) {
+  while (IsDigit(text[p])) {
     sum += Divide((text[p] - '0') * 1e10, static_cast<double>(w));
     w = NextWeight(w);
     ++p;
@@ -97,15 +106,14 @@ int32_t ReadInteger(const char* text, int32_t& cursor) {
 }
 
 double ReadDecimal(const char* text, int32_t& cursor) {
-  int32_t length = TextLength(text);
-  int32_t s = Clamp(cursor, length);
+  int32_t s = StartOf(text, cursor);
   int32_t e = s;
   double sum = 0.0;
   int32_t w = 1;
   int64_t separators = 0;
   int64_t point = -1;
   bool negative = false;
-  for (; e < length; ++e) {
+  for (;; ++e) {
     char c = text[e];
     if (IsDigit(c)) {
       sum += Divide((c - '0') * 1e15, static_cast<double>(w));
@@ -129,8 +137,6 @@ double ReadDecimal(const char* text, int32_t& cursor) {
 }
 
 int32_t ReadDuration(const char* text, int32_t& cursor) {
-  int32_t length = TextLength(text);
-  auto byteAt = [&](int32_t p) { return p >= 0 && p < length ? text[p] : '\0'; };
   // Products wrap in 32 bits, as the site's own arithmetic did, without overflow.
   auto times = [](int32_t a, uint32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * b); };
   auto plus = [](int32_t a, int32_t b) {
@@ -140,7 +146,7 @@ int32_t ReadDuration(const char* text, int32_t& cursor) {
   int32_t a = ReadInteger(text, cursor);
   ++cursor;
   int32_t total = 0;
-  switch (byteAt(cursor)) {
+  switch (ByteAt(text, cursor)) {
     case 'd': total = times(a, 1440); cursor += 6; break;
     case 'h': total = times(a, 60); cursor += 7; break;
     case 'm': total = a; cursor += 8; break;
@@ -148,7 +154,7 @@ int32_t ReadDuration(const char* text, int32_t& cursor) {
   }
   int32_t b = ReadInteger(text, cursor);
   ++cursor;
-  switch (byteAt(cursor)) {
+  switch (ByteAt(text, cursor)) {
     case 'h': total = plus(total, times(b, 60)); cursor += 7; break;
     case 'm': total = plus(total, b); cursor += 8; break;
     default: break;
@@ -157,17 +163,10 @@ int32_t ReadDuration(const char* text, int32_t& cursor) {
 }
 
 char* CaptureUntil(const char* text, int32_t& cursor, char delimiter) {
-  int32_t length = TextLength(text);
-  int32_t start = Clamp(cursor, length);
-  int32_t stop = length;  // without a delimiter the rest of the text is captured
-  bool found = delimiter == '\0';
-  if (!found) {
-    const void* hit = std::memchr(text + start, delimiter, static_cast<size_t>(length - start));
-    if (hit) {
-      stop = static_cast<int32_t>(static_cast<const char*>(hit) - text);
-      found = true;
-    }
-  }
+  int32_t start = StartOf(text, cursor);
+  int32_t stop = start;  // without a delimiter the rest of the text is captured
+  while (text[stop] != '\0' && text[stop] != delimiter) ++stop;
+  bool found = text[stop] == delimiter;
   char* block = static_cast<char*>(GlobalAlloc(GPTR, static_cast<size_t>(stop - start) + 1));
   if (block) std::memcpy(block, text + start, static_cast<size_t>(stop - start));
   // Past the delimiter when there is one, else on the terminating NUL; never backwards.
