@@ -1,6 +1,8 @@
 // The site's three hosts and the home page, read from the environment at start.
 #pragma once
 
+#include <cstdint>
+
 struct HostSetting {
   char name[256];  // host name or dotted IPv4 address
   int port;        // 80 unless the setting says ":port"

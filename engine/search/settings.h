@@ -6,7 +6,9 @@
 const int QUERY_MAX = 99;  // characters of keyword text kept
 
 struct SearchSettings {
-  char query[QUERY_MAX + 1];  // keyword text as sent: blanks turned into "+"
+  // Keyword text as sent: at most 99 typed characters, blanks turned into "+", and the few
+  // bytes that would cut or change the query written as %XX, so up to three bytes each.
+  char query[3 * QUERY_MAX + 1];
   int32_t category;           // 0: no category chosen
   int32_t listingKind;        // ListingKind index 0..4
   double minPrice;

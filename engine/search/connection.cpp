@@ -1,0 +1,91 @@
+// The connection layer: Winsock 1.1 start-up, a blocking connect to a host, one request line.
+#include "search/connection.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "frontend.h"
+#include "search/flavour.h"
+#include "search/run_state.h"
+
+namespace {
+
+const WORD WINSOCK_VERSION_1_1 = MAKEWORD(1, 1);
+
+#ifndef INADDR_NONE
+const unsigned long INADDR_NONE_VALUE = 0xffffffffUL;
+#else
+const unsigned long INADDR_NONE_VALUE = INADDR_NONE;
+#endif
+
+hostent* LookUp(const char* host) {
+  unsigned long address = inet_addr(host);
+  if (address == INADDR_NONE_VALUE) return gethostbyname(host);
+  // A dotted address is looked up too: it must have a host entry of its own.
+  return gethostbyaddr(reinterpret_cast<const char*>(&address), 4, AF_INET);
+}
+
+}  // namespace
+
+int StartNetworking() {
+  WSADATA data;
+  if (WSAStartup(WINSOCK_VERSION_1_1, &data) != 0) {
+    ShowError("WINSOCK NOT FOUND OR NOT WORKING PROPERLY");
+    WSACleanup();
+    return 0;
+  }
+  if (data.wVersion != WINSOCK_VERSION_1_1) {
+    ShowError("WINSOCK version not supported");
+    WSACleanup();
+    return 0;
+  }
+  return 1;
+}
+
+void CloseConnection() {
+  if (!searchRun.connected) return;
+  searchRun.connected = false;
+  closesocket(searchRun.socketHandle);
+}
+
+int OpenConnection(const char* host, int port) {
+  // One connection at a time: one still open is closed before the next is made.
+  CloseConnection();
+  hostent* entry = LookUp(host);
+  if (!entry || entry->h_addrtype != AF_INET || entry->h_length != 4 || !entry->h_addr_list[0]) {
+    ShowError("COULD NOT RESOLVE HOST..TRY AGAIN LATER");
+    return 0;
+  }
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  searchRun.socketHandle = s;
+  if (s == INVALID_SOCKET) {
+    ShowError("INVALID SOCKET---NOT ENOUGH MEMORY");
+    return 0;
+  }
+  sockaddr_in address;
+  std::memset(&address, 0, sizeof address);
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<unsigned short>(port));
+  std::memcpy(&address.sin_addr, entry->h_addr_list[0], 4);
+  if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ShowError(CurrentFlavour().connectMessage);
+    closesocket(s);
+    return 0;
+  }
+  searchRun.connected = true;
+  return 1;
+}
+
+int SendRequestLine(HWND window, const char* line, int kind, const char* errorFormat) {
+  searchRun.requestKind = kind;
+  // Whether a reply was passed on belongs to one request; a new one starts unhandled.
+  searchRun.replyHandled = false;
+  send(searchRun.socketHandle, line, static_cast<int>(std::strlen(line)), 0);
+  int result = WSAAsyncSelect(searchRun.socketHandle, window, WM_SOCKET_EVENT, FD_READ | FD_CLOSE);
+  if (result != 0) {
+    char text[128];
+    std::snprintf(text, sizeof text, errorFormat, result);
+    ShowError(text);
+  }
+  return 1;
+}

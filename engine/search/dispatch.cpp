@@ -1,0 +1,89 @@
+// Reply receiving: reads each notification's data into the reply buffer and passes complete
+// replies to the procedure of their request kind.
+#include "search/dispatch.h"
+
+#include <cstdio>
+
+#include "frontend.h"
+#include "search/connection.h"
+#include "search/flavour.h"
+#include "search/item_loop.h"
+#include "search/keyword_search.h"
+#include "search/listings.h"
+#include "search/run_state.h"
+
+namespace {
+
+void Dispatch(HWND window) {
+  switch (searchRun.requestKind) {
+    case REQUEST_KEYWORD_PAGE: HarvestKeywordPage(window); break;
+    case REQUEST_ITEM_PAGE: ProcessItemPage(window); break;
+    case REQUEST_LISTING_PAGE: HarvestListingPage(window); break;
+    default: break;
+  }
+}
+
+// The reply is complete: the engine closes the connection and passes the reply on. The flag is
+// set first, so that a request the procedure sends starts with it clear.
+void Complete(HWND window) {
+  CloseConnection();
+  searchRun.replyHandled = true;
+  Dispatch(window);
+}
+
+// A reply counts as complete past its limit, or when it has filled the whole buffer.
+bool ReachedLimit() {
+  return searchRun.replySize > searchRun.replyLimit || searchRun.replySize >= REPLY_BUFFER_SIZE;
+}
+
+// One read of at most RECV_CHUNK bytes; 0 when nothing was read.
+int ReadChunk() {
+  SearchRun& run = searchRun;
+  int32_t room = REPLY_BUFFER_SIZE - run.replySize;
+  int32_t wanted = room < RECV_CHUNK ? room : RECV_CHUNK;
+  if (wanted <= 0 || !run.replyBuffer) return 0;
+  int n = recv(run.socketHandle, run.replyBuffer + run.replySize, wanted, 0);
+  if (n < 1) return 0;
+  run.replyHandled = false;
+  run.replySize += n;
+  char text[64];
+  std::snprintf(text, sizeof text, "%i bytes read", static_cast<int>(run.replySize));
+  ShowStatus(text);
+  return 1;
+}
+
+void OnRead(HWND window) {
+  if (ReadChunk() && ReachedLimit()) Complete(window);
+}
+
+void OnClose(HWND window) {
+  // Bytes that arrived before the close and are still unread belong to the reply.
+  while (ReadChunk()) {
+    if (ReachedLimit()) {
+      Complete(window);
+      return;
+    }
+  }
+  CloseConnection();
+  if (CurrentFlavour().showsSocketClosed) ShowStatus("Socket closed");
+  searchRun.replyHandled = true;
+  Dispatch(window);
+}
+
+}  // namespace
+
+void OnSocketEvent(HWND window, WPARAM socket, LPARAM event) {
+  // Only the open connection of the current request is served: notifications still queued for
+  // a socket that was closed (by Stop, by a new Search, or at a reply's limit) change nothing.
+  if (!searchRun.connected || static_cast<SOCKET>(socket) != searchRun.socketHandle) return;
+  switch (WSAGETSELECTEVENT(event)) {
+    case FD_READ: OnRead(window); break;
+    case FD_CLOSE: OnClose(window); break;
+    default: break;
+  }
+}
+
+void StopSearch() {
+  CloseConnection();
+  ShowStatus(CurrentFlavour().stopText);
+}

@@ -1,0 +1,81 @@
+// The item phase: one connection per collected item, its page walked, filtered and appended.
+#include "search/item_loop.h"
+
+#include <cstdio>
+
+#include "frontend.h"
+#include "scrape/item_page.h"
+#include "scrape/scrape_record.h"
+#include "search/connection.h"
+#include "search/hosts.h"
+#include "search/run_state.h"
+
+int FetchNextItem(HWND window) {
+  SearchRun& run = searchRun;
+  if (run.nextItem >= run.itemCount) {
+    ShowStatus("End of search");
+    return 0;
+  }
+  run.replySize = 0;
+  run.replyLimit = ITEM_REPLY_LIMIT;
+  ShowStatus("Attempting to connect to server");
+  if (!OpenConnection(ItemHost.name, ItemHost.port)) {
+    ShowError("Could not connect to ebay server. Please try again later");
+    return 0;
+  }
+  char line[100];
+  std::snprintf(line, sizeof line, "GET /aw-cgi/eBayISAPI.dll?ViewItem&item=%i\n",
+                static_cast<int>(run.itemNumbers[run.nextItem]));
+  ShowStatus("Sending request...");
+  SendRequestLine(window, line, REQUEST_ITEM_PAGE, "WINSOCK ERROR: AsyncSelect() %i");
+  char text[80];
+  std::snprintf(text, sizeof text, "Waiting for the server to respond...(%i/%i)", static_cast<int>(run.nextItem),
+                static_cast<int>(run.itemCount));
+  ShowStatus(text);
+  return 1;
+}
+
+namespace {
+
+// The result takes the captured title over; the record no longer refers to it.
+void AppendResult() {
+  SearchRun& run = searchRun;
+  ScrapeRecord& r = scrapeRecord;
+  ItemResult& result = run.results[run.resultCount];
+  if (result.title) GlobalFree(result.title);  // left by an earlier search in this slot
+  result.title = r.strings[ITEM_TITLE_SLOT];
+  r.strings[ITEM_TITLE_SLOT] = nullptr;
+  result.price = static_cast<float>(r.floats[ITEM_PRICE_SLOT]);
+  result.bids = r.integers[ITEM_BIDS_SLOT];
+  result.itemNumber = run.itemNumbers[run.nextItem];
+  result.minutesLeft = r.integers[ITEM_MINUTES_SLOT];
+  result.endDate = r.integers[ITEM_END_DATE_SLOT];
+  result.feedback = r.integers[ITEM_FEEDBACK_SLOT];
+  ResultAdded(run.resultCount);
+  ++run.resultCount;
+}
+
+// The title of a dropped item is not used again.
+void DropTitle() {
+  ScrapeRecord& r = scrapeRecord;
+  if (r.strings[ITEM_TITLE_SLOT]) GlobalFree(r.strings[ITEM_TITLE_SLOT]);
+  r.strings[ITEM_TITLE_SLOT] = nullptr;
+}
+
+}  // namespace
+
+void ProcessItemPage(HWND window) {
+  SearchRun& run = searchRun;
+  if (!run.replyBuffer) return;
+  // The page ends after the last byte received for this item (at most 11,000 bytes).
+  run.replyBuffer[run.replySize] = '\0';
+  ClearScrapeRecord(scrapeRecord);
+  RunScrapeCommand(scrapeRecord);
+  if (ItemPassesFilter() && run.resultCount < run.capacity) {
+    AppendResult();
+  } else {
+    DropTitle();
+  }
+  ++run.nextItem;
+  FetchNextItem(window);
+}

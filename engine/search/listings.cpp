@@ -1,0 +1,66 @@
+// Category listings: listing pages 1, 2, ... of one category, harvested like result pages.
+#include "search/listings.h"
+
+#include <cstdio>
+
+#include "frontend.h"
+#include "search/connection.h"
+#include "search/harvest.h"
+#include "search/hosts.h"
+#include "search/item_loop.h"
+#include "search/run_state.h"
+#include "search/settings.h"
+
+namespace {
+
+const char* const LISTING_PATH_WORDS[LISTING_KIND_COUNT] = {"endtoday", "newtoday", "list", "going", "completed"};
+
+}  // namespace
+
+const char* ListingKindName(int kind) {
+  if (kind < 0 || kind >= LISTING_KIND_COUNT) {
+    ShowError("INVALID CATEGORY");
+    return nullptr;
+  }
+  return LISTING_PATH_WORDS[kind];
+}
+
+int RequestListingPage(HWND window) {
+  SearchRun& run = searchRun;
+  const SearchSettings& s = searchSettings;
+  run.replySize = 0;
+  run.replyLimit = PAGE_REPLY_LIMIT;
+  ShowStatus("Connecting to server....");
+  if (!OpenConnection(ListingsHost.name, ListingsHost.port)) return 0;
+  ShowStatus("Sending request and waiting for a response...");
+  if (s.category == 0) {
+    ShowError("Please pick a specific category for the search");
+    CloseConnection();  // it carries no request
+    return 0;
+  }
+  const char* word = ListingKindName(s.listingKind);
+  if (!word) {
+    CloseConnection();
+    return 0;
+  }
+  char line[200];
+  std::snprintf(line, sizeof line, "GET /aw/listings/%s/category%i/page%i.html\n", word,
+                static_cast<int>(s.category), static_cast<int>(run.listingPage));
+  SendRequestLine(window, line, REQUEST_LISTING_PAGE, "WINSOCK ERROR: AsyncSelect() %i");
+  return 1;
+}
+
+void HarvestListingPage(HWND window) {
+  SearchRun& run = searchRun;
+  int32_t cursor = 0;
+  if (HarvestItemNumbers(window, cursor)) return;
+  char text[64];
+  std::snprintf(text, sizeof text, "Found %i matches", static_cast<int>(run.itemCount));
+  ShowStatus(text);
+  if (cursor == 0) {
+    FetchNextItem(window);
+  } else {
+    ++run.listingPage;
+    RequestListingPage(window);
+  }
+}
