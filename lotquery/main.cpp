@@ -8,6 +8,7 @@
 #endif
 
 #include "scrape_command.h"
+#include "search_command.h"
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
@@ -16,6 +17,5 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stderr), _O_BINARY);
 #endif
   if (argc >= 2 && std::strcmp(argv[1], "scrape") == 0) return RunScrapeCommandLine(argc - 2, argv + 2);
-  std::fputs("usage: lotquery scrape FILE [--command CMD] [--count N]\n", stderr);
-  return 2;
+  return RunSearchCommandLine(argc - 1, argv + 1);
 }

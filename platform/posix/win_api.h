@@ -53,6 +53,8 @@ struct WSADATA {
 // A window is a procedure that receives messages; that is all the engine needs of one.
 struct PosixWindow;
 typedef PosixWindow* HWND;
+#define CALLBACK
+#define WINAPI
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
 struct MSG {
