@@ -1,0 +1,169 @@
+// Items per second of the engine's item phase over loopback, beside a minimal client that only
+// connects, sends the same line and reads to the close: the floor set by the network itself.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "event_window.h"
+#include "frontend.h"
+#include "search/connection.h"
+#include "search/dispatch.h"
+#include "search/flavour.h"
+#include "search/hosts.h"
+#include "search/item_loop.h"
+#include "search/run_state.h"
+#include "search/settings.h"
+
+void ShowStatus(const char*) {}
+void ShowError(const char* text) { std::fprintf(stderr, "ERROR: %s\n", text); }
+void ResultAdded(int) {}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string ItemPage() {
+  std::string page =
+      "<html><head><title>item</title></head><body><b>Blue glass vase, signed</b><table>"
+      "<tr><td>Currently</td><td><b>$1,234.50</b></td></tr><tr><td># of bids</td><td><b>12</b></td></tr>"
+      "<tr><td>Time left</td><td><b>2 days, 5 hours +</b></td></tr>"
+      "<tr><td>Ends</td><td><font size=2>12/21/2001 10:00:00 PST</font></td></tr>"
+      "<tr><td>Seller</td><td><a href=x>seller</a> <a href=f>Feedback</a>(57)</td></tr></table>"
+      "<p>description</p>";
+  page.replace(page.find("Feedback</a>(") + 11, 0, ">");  // "...Feedback</a>>(57)"
+  while (page.size() < 4000) page += "<p>More words about the vase and its history.</p>";
+  return page + "</body></html>";
+}
+
+// Answers each one-line request with the page, then closes: what the site does.
+struct PageServer {
+  int listener = -1;
+  int port = 0;
+  std::atomic<bool> running{true};
+  std::thread thread;
+  std::string page = ItemPage();
+
+  void Start() {
+    listener = socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(listener, 128);
+    socklen_t len = sizeof a;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    thread = std::thread([this] { Serve(); });
+  }
+
+  void Serve() {
+    while (running) {
+      int c = accept(listener, nullptr, nullptr);
+      if (c < 0) continue;
+      char buffer[512];
+      size_t got = 0;
+      while (got < sizeof buffer) {
+        ssize_t n = recv(c, buffer + got, sizeof buffer - got, 0);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+        if (std::memchr(buffer, '\n', got)) break;
+      }
+      if (got > 0) send(c, page.data(), page.size(), MSG_NOSIGNAL);
+      close(c);
+    }
+  }
+
+  void Stop() {
+    running = false;
+    int poke = socket(AF_INET, SOCK_STREAM, 0);  // wakes the accept
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<unsigned short>(port));
+    connect(poke, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    close(poke);
+    thread.join();
+    close(listener);
+  }
+};
+
+double FloorItemsPerSecond(int port, int items) {
+  char line[100];
+  auto start = Clock::now();
+  for (int i = 0; i < items; ++i) {
+    int s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<unsigned short>(port));
+    connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    int n = std::snprintf(line, sizeof line, "GET /aw-cgi/eBayISAPI.dll?ViewItem&item=%d\n", 1000 + i);
+    send(s, line, static_cast<size_t>(n), 0);
+    char buffer[5000];
+    while (recv(s, buffer, sizeof buffer, 0) > 0) {
+    }
+    close(s);
+  }
+  return items / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+LRESULT EventProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SOCKET_EVENT) OnSocketEvent(window, wParam, lParam);
+  return 0;
+}
+
+double EngineItemsPerSecond(HWND window, int items) {
+  ResetRun();
+  for (int i = 0; i < items; ++i) searchRun.itemNumbers[i] = 1000 + i;
+  searchRun.itemCount = items;
+  auto start = Clock::now();
+  FetchNextItem(window);
+  MSG msg;
+  while (SearchRunning() && GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
+  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (searchRun.resultCount != items) std::fprintf(stderr, "only %d of %d items accepted\n", searchRun.resultCount, items);
+  return items / seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int items = argc > 1 ? std::atoi(argv[1]) : 1000;
+  int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+  PageServer server;
+  server.Start();
+  UseFlavour(FLAVOUR_LOTPAGE);
+  StartNetworking();
+  SetDefaultSettings();
+  searchSettings.maxHits = items;
+  InitRunState();
+  std::snprintf(ItemHost.name, sizeof ItemHost.name, "127.0.0.1");
+  ItemHost.port = server.port;
+  HWND window = CreateEventWindow(EventProc);
+
+  double bestEngine = 0, bestFloor = 0;
+  for (int r = 0; r < rounds; ++r) {  // interleaved, so that both see the same machine
+    double f = FloorItemsPerSecond(server.port, items);
+    double e = EngineItemsPerSecond(window, items);
+    if (f > bestFloor) bestFloor = f;
+    if (e > bestEngine) bestEngine = e;
+  }
+  std::printf("item phase of %d items, best of %d rounds\n", items, rounds);
+  std::printf("  minimal client (floor): %8.0f items/s\n", bestFloor);
+  std::printf("  engine item phase:      %8.0f items/s\n", bestEngine);
+  std::printf("  ratio engine/floor:     %8.2f\n", bestEngine / bestFloor);
+  ReleaseResults();
+  FreeRunState();
+  server.Stop();
+  return 0;
+}
