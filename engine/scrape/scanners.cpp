@@ -131,9 +131,15 @@ double ReadDecimal(const char* text, int32_t& cursor) {
   }
   if (e == s) return 0.0;
   int64_t exponent = 16 + static_cast<int64_t>(s) + separators - (point >= 0 ? point : e);
-  double value = Divide(sum, PowerOfTen(exponent));
+  // A zero sum stays zero: far behind a long run of points 10^E underflows to 0, and 0 / 0
+  // would turn a run without digits into NaN.
+  double value = sum == 0.0 ? 0.0 : Divide(sum, PowerOfTen(exponent));
   cursor = e;
   return negative ? -value : value;
+}
+
+void SkipBytes(int32_t& cursor, int32_t count) {
+  cursor = cursor > INT32_MAX - count ? INT32_MAX : cursor + count;
 }
 
 int32_t ReadDuration(const char* text, int32_t& cursor) {
@@ -144,19 +150,19 @@ int32_t ReadDuration(const char* text, int32_t& cursor) {
   };
 
   int32_t a = ReadInteger(text, cursor);
-  ++cursor;
+  SkipBytes(cursor, 1);
   int32_t total = 0;
   switch (ByteAt(text, cursor)) {
-    case 'd': total = times(a, 1440); cursor += 6; break;
-    case 'h': total = times(a, 60); cursor += 7; break;
-    case 'm': total = a; cursor += 8; break;
+    case 'd': total = times(a, 1440); SkipBytes(cursor, 6); break;
+    case 'h': total = times(a, 60); SkipBytes(cursor, 7); break;
+    case 'm': total = a; SkipBytes(cursor, 8); break;
     default: break;
   }
   int32_t b = ReadInteger(text, cursor);
-  ++cursor;
+  SkipBytes(cursor, 1);
   switch (ByteAt(text, cursor)) {
-    case 'h': total = plus(total, times(b, 60)); cursor += 7; break;
-    case 'm': total = plus(total, b); cursor += 8; break;
+    case 'h': total = plus(total, times(b, 60)); SkipBytes(cursor, 7); break;
+    case 'm': total = plus(total, b); SkipBytes(cursor, 8); break;
     default: break;
   }
   return total;

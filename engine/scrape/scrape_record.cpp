@@ -39,11 +39,11 @@ void StoreString(ScrapeRecord& record, int32_t k, char* value) {
 // Year in the third number: third * 10000 + first * 100 + second, wrapping in 32 bits.
 int32_t ReadDate(ScrapeRecord& record) {
   uint32_t first = static_cast<uint32_t>(ReadInteger(record.text, record.cursor));
-  ++record.cursor;
+  SkipBytes(record.cursor, 1);
   uint32_t second = static_cast<uint32_t>(ReadInteger(record.text, record.cursor));
-  ++record.cursor;
+  SkipBytes(record.cursor, 1);
   uint32_t third = static_cast<uint32_t>(ReadInteger(record.text, record.cursor));
-  ++record.cursor;
+  SkipBytes(record.cursor, 1);
   return static_cast<int32_t>(third * 10000u + first * 100u + second);
 }
 

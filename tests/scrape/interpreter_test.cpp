@@ -295,6 +295,9 @@ TEST(RunScrapeCommand, UpperZ) {
       {"every product and the sum wrap", "2147483647/2147483647/2147483647", "Z", {}, kFresh,
        {33, 0, 0, 1, 0}, {Int(0, Wrap(2147483647LL * 10000 + 2147483647LL * 100 + 2147483647LL))}},
       {"counter at 100", "05/20/99 ", "Z", {}, {0, 0, 0, 100, 0}, {9, 0, 0, 101, 0}, {}},
+      // Far past the end the three steps stop at the largest position instead of wrapping.
+      {"cursor near INT32_MAX", "05/20/99 ", "Z", {}, {INT32_MAX - 1, 0, 0, 0, 0},
+       {INT32_MAX, 0, 0, 1, 0}, {Int(0, 0)}},
   });
 }
 

@@ -145,6 +145,23 @@ TEST(ReadDecimal, RunWithoutDigitGivesZeroSignedByMinus) {
   EXPECT_EQ(cursor, 1);
 }
 
+// The last point far behind the digits: E is then below -323 and 10^E underflows to 0.
+TEST(ReadDecimal, LongRunOfPointsWithoutDigitsIsStillZero) {
+  std::string dots(400, '.');
+  int32_t cursor = 0;
+  double v = ReadDecimal(dots.c_str(), cursor);
+  EXPECT_EQ(v, 0.0);
+  EXPECT_EQ(cursor, 400);
+  std::string zeros = "0" + dots;
+  cursor = 0;
+  EXPECT_EQ(ReadDecimal(zeros.c_str(), cursor), 0.0);
+  std::string negative = "-" + dots;
+  cursor = 0;
+  v = ReadDecimal(negative.c_str(), cursor);
+  EXPECT_EQ(v, 0.0);
+  EXPECT_TRUE(std::signbit(v));
+}
+
 TEST(ReadDecimal, LongRunsAreDefined) {
   std::string digits(300, '7');
   digits += ".5";
@@ -182,6 +199,18 @@ TEST(ReadDuration, ProductsWrapInThirtyTwoBits) {
   // 2000000000 * 1440 wraps; the result is whatever 32-bit two's complement gives.
   int32_t expected = static_cast<int32_t>(static_cast<uint32_t>(2000000000) * 1440u);
   EXPECT_EQ(ReadDuration("2000000000 days", cursor), expected);
+}
+
+// A cursor far past the end stays past it: the fixed skips stop at INT32_MAX instead of wrapping
+// to a negative position.
+TEST(ReadDuration, SkipsNeverWrapTheCursor) {
+  for (int32_t start : {INT32_MAX - 20, INT32_MAX - 1, INT32_MAX}) {
+    int32_t cursor = start;
+    EXPECT_EQ(ReadDuration("2 days, 5 hours", cursor), 0) << start;
+    // Two one-byte steps (no unit letter stands there), each stopping at INT32_MAX.
+    int32_t expected = start > INT32_MAX - 2 ? INT32_MAX : start + 2;
+    EXPECT_EQ(cursor, expected) << start;
+  }
 }
 
 struct CaptureCase {
