@@ -1,0 +1,67 @@
+// One wire case as read from its file: the settings of the search, the server's rules, the
+// moments at which the test acts like a user, and what must be verified.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "script_server.h"
+
+struct HostChoice {
+  enum Kind { SERVER, REFUSED, NAMED } kind = SERVER;
+  std::string name;  // NAMED: resolved by the engine; the server's port
+};
+
+struct HookAction {
+  enum Kind { STOP, SEARCH, RESIZE, POST, WAIT_SERVED } kind;
+  std::string keywords;      // SEARCH: new keyword text, when hasKeywords
+  bool hasKeywords = false;
+  int number = 0;            // RESIZE: hits; WAIT_SERVED: connections; POST: the event (FD_READ, FD_CLOSE)
+  enum Target { CURRENT, OTHER, PREVIOUS } target = CURRENT;  // POST: which socket the notification names
+};
+
+// "on status TEXT [#K] => ACTION; ACTION ..."
+struct Hook {
+  std::string status;
+  int occurrence = 1;
+  std::vector<HookAction> actions;
+};
+
+struct ExpectedCall {
+  enum Kind { STATUS, ERROR_BOX, RESULT } kind;
+  std::string text;
+  int index = -1;
+};
+
+struct Check {
+  enum Kind { REQUESTS, CALLS_EXACT, CALLS_IN_ORDER, ERRORS, LAST_STATUS, STATUS_COUNT, RESULTS, RESULT, RUN, READ_STEPS } kind;
+  int line = 0;                  // in the case file, for messages
+  std::vector<std::string> lines;    // REQUESTS: expected request lines; ERRORS: texts
+  std::vector<ExpectedCall> calls;   // CALLS_*
+  std::string text;              // LAST_STATUS, STATUS_COUNT
+  int number = 0;                // STATUS_COUNT, RESULTS, RESULT (index), READ_STEPS
+  PageFields fields;             // RESULT, RUN
+};
+
+struct WireCase {
+  std::string name;
+  std::string flavour = "lotpage";
+  bool keywordMode = true;
+  std::string keywords;
+  int category = 0;
+  int listingKind = 0;
+  int hits = -1;  // -1: the flavour's default
+  PageFields filters;  // max-price, min-feedback, max-minutes, from, to, descriptions
+  HostChoice searchHost, itemHost, listingsHost;
+  std::vector<ServeRule> rules;
+  std::vector<Hook> hooks;
+  std::vector<Check> checks;
+  int timeoutMs = 30000;
+};
+
+// Turns \n, \r, \t, \\ and \xHH into their bytes.
+std::string Unescape(const std::string& text);
+// Writes control bytes and backslashes back as escapes, for messages.
+std::string Escape(const std::string& bytes);
+bool LoadWireCase(const std::string& path, WireCase& out, std::string& problem);
