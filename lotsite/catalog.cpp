@@ -1,0 +1,119 @@
+// The SQLite catalog: schema, connections, prepared statements and the item writer.
+#include "catalog.h"
+
+namespace {
+
+const char SCHEMA[] = R"SQL(
+CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS categories(
+  id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, parent INTEGER NOT NULL,
+  name TEXT NOT NULL, depth INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS items(
+  id INTEGER PRIMARY KEY, title TEXT NOT NULL, description TEXT NOT NULL,
+  price_cents INTEGER NOT NULL, first_bid_cents INTEGER NOT NULL, buy_price_cents INTEGER,
+  bids INTEGER NOT NULL, started INTEGER NOT NULL, ends INTEGER NOT NULL,
+  seller TEXT NOT NULL, rating INTEGER NOT NULL, location TEXT NOT NULL, country TEXT NOT NULL,
+  category INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS items_by_end ON items(ends, id);
+CREATE TABLE IF NOT EXISTS item_categories(
+  category INTEGER NOT NULL, item INTEGER NOT NULL, PRIMARY KEY(category, item)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS item_categories_by_item ON item_categories(item);
+CREATE VIRTUAL TABLE IF NOT EXISTS item_words USING fts5(
+  title, description, content='items', content_rowid='id', tokenize='ascii');
+)SQL";
+
+}  // namespace
+
+Catalog::~Catalog() {
+  if (db_ != nullptr) sqlite3_close_v2(db_);
+}
+
+bool Catalog::OpenForWriting(const std::string& path, std::string& error) {
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    error = "cannot open catalog " + path + ": " + LastError();
+    return false;
+  }
+  sqlite3_busy_timeout(db_, 5000);
+  return Exec(SCHEMA, error);
+}
+
+bool Catalog::OpenForReading(const std::string& path, std::string& error) {
+  int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    error = "cannot open catalog " + path + ": " + LastError();
+    return false;
+  }
+  sqlite3_busy_timeout(db_, 5000);
+  Statement probe(db_, "SELECT count(*) FROM items");
+  if (!probe.ok()) {
+    error = path + " is not a lotsite catalog: " + LastError();
+    return false;
+  }
+  return true;
+}
+
+bool Catalog::Exec(const char* sql, std::string& error) {
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    error = message != nullptr ? message : "SQLite error";
+    sqlite3_free(message);
+    return false;
+  }
+  return true;
+}
+
+std::string Catalog::LastError() const { return db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory"; }
+
+Statement::Statement(sqlite3* db, const char* sql) {
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+Statement::Statement(Statement&& other) noexcept : stmt_(other.stmt_) { other.stmt_ = nullptr; }
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+  if (this != &other) {
+    sqlite3_finalize(stmt_);
+    stmt_ = other.stmt_;
+    other.stmt_ = nullptr;
+  }
+  return *this;
+}
+
+void Statement::Reset() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+}
+
+void Statement::Bind(int index, int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
+
+void Statement::Bind(int index, const std::string& value) {
+  sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+}
+
+void Statement::BindNull(int index) { sqlite3_bind_null(stmt_, index); }
+
+bool Statement::Step() { return sqlite3_step(stmt_) == SQLITE_ROW; }
+
+bool Statement::Run() {
+  int rc;
+  while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+  }
+  return rc == SQLITE_DONE;
+}
+
+int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+std::string Statement::Text(int column) const {
+  const unsigned char* text = sqlite3_column_text(stmt_, column);
+  int size = sqlite3_column_bytes(stmt_, column);
+  return text != nullptr ? std::string(reinterpret_cast<const char*>(text), size) : std::string();
+}
+
+int64_t CategoryHash(const std::string& storedPath) {
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (unsigned char c : storedPath) hash = (hash ^ c) * 16777619u;
+  int64_t number = hash & 0x7FFFFFFF;
+  return number == 0 ? 1 : number;
+}

@@ -1,0 +1,103 @@
+// The SQLite catalog: its schema, opening it, and writing items with their categories.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "site_time.h"
+
+// One auction as the catalog holds it; text in Windows-1252.
+struct CatalogItem {
+  int64_t id = 0;
+  std::string title;
+  std::string description;
+  int64_t priceCents = 0;      // current price
+  int64_t firstBidCents = 0;
+  int64_t buyPriceCents = -1;  // -1: no buy-it-now price
+  int32_t bids = 0;
+  SiteTime started = 0;
+  SiteTime ends = 0;
+  std::string seller;
+  int32_t rating = 0;
+  std::string location;
+  std::string country;
+  std::vector<std::string> categoryPath;  // from the broadest
+};
+
+// Owns one connection to the catalog file.
+class Catalog {
+ public:
+  Catalog() = default;
+  ~Catalog();
+  Catalog(const Catalog&) = delete;
+  Catalog& operator=(const Catalog&) = delete;
+
+  // Opens (and for writing creates) the catalog; false with `error` set on failure.
+  bool OpenForWriting(const std::string& path, std::string& error);
+  bool OpenForReading(const std::string& path, std::string& error);
+
+  sqlite3* db() const { return db_; }
+  // Runs SQL without results; false with `error` set on failure.
+  bool Exec(const char* sql, std::string& error);
+  std::string LastError() const;
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// A prepared statement, finalized when it goes out of scope.
+class Statement {
+ public:
+  Statement() = default;
+  Statement(sqlite3* db, const char* sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  Statement(Statement&& other) noexcept;
+  Statement& operator=(Statement&& other) noexcept;
+
+  bool ok() const { return stmt_ != nullptr; }
+  sqlite3_stmt* get() const { return stmt_; }
+  void Reset();
+  void Bind(int index, int64_t value);
+  void Bind(int index, const std::string& value);
+  void BindNull(int index);
+  bool Step();  // true while a row is available
+  bool Run();   // steps to completion; true on success
+  int64_t Int(int column) const;
+  std::string Text(int column) const;
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Writes items into a catalog opened for writing, inside one transaction.
+class CatalogWriter {
+ public:
+  explicit CatalogWriter(Catalog& catalog);
+  bool Begin(std::string& error);
+  // Adds the item, replacing an item of the same id.
+  bool Put(const CatalogItem& item, std::string& error);
+  bool Commit(std::string& error);
+  // Removes every item and category (a generated catalog starts from nothing).
+  bool Clear(std::string& error);
+  bool SetMeta(const std::string& key, const std::string& value, std::string& error);
+
+ private:
+  int64_t CategoryNumber(const std::string& path, int64_t parent, const std::string& name, int depth);
+
+  Catalog& catalog_;
+  Statement findCategory_, categoryTaken_, insertCategory_;
+  Statement unindexOld_, deleteItem_, deleteMembership_;
+  Statement insertItem_, indexItem_, insertMembership_;
+};
+
+// Category paths are stored with this byte between the names.
+const char CATEGORY_PATH_SEPARATOR = '\x1f';
+
+// The stable number of a category path: derived from the path itself, so that the same
+// catalog always gives the same numbers, whatever the order of import.
+int64_t CategoryHash(const std::string& storedPath);

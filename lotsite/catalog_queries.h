@@ -1,0 +1,63 @@
+// The site's read side of the catalog: one item, keyword matches, listings, categories.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catalog.h"
+
+// One line of a result or listing page.
+struct ListEntry {
+  int64_t id = 0;
+  std::string title;
+  int64_t priceCents = 0;
+  int32_t bids = 0;
+  SiteTime ends = 0;
+};
+
+struct CategoryEntry {
+  int64_t id = 0;
+  int64_t parent = 0;
+  std::vector<std::string> path;  // names from the broadest
+};
+
+struct KeywordQuery {
+  std::vector<std::vector<std::string>> words;  // each word as its tokens (a phrase)
+  bool titleOnly = true;
+  int64_t category = 0;  // 0: every category
+  int64_t minCents = 0;
+  int64_t maxCents = -1;  // -1: no upper bound
+  int64_t offset = 0;
+  int64_t count = 0;
+};
+
+enum class ListingKind { END_TODAY, NEW_TODAY, ALL, GOING, COMPLETED };
+
+// Prepared statements over a catalog opened for reading; one per serving thread.
+class CatalogQueries {
+ public:
+  explicit CatalogQueries(Catalog& catalog);
+  bool ok() const;
+
+  // False when there is no such item.
+  bool Item(int64_t id, CatalogItem& item, std::vector<CategoryEntry>* trail);
+  std::vector<ListEntry> Keyword(const KeywordQuery& query, SiteTime now);
+  std::vector<ListEntry> Listing(ListingKind kind, int64_t category, int64_t offset, int64_t count, SiteTime now);
+  bool Category(int64_t id, CategoryEntry& entry);
+  // Categories that hold items, parents before children; parent -1 lists them all.
+  std::vector<CategoryEntry> Categories(int64_t parent = -1);
+
+ private:
+  std::vector<ListEntry> Collect(Statement& s);
+  Catalog& catalog_;
+  Statement item_, category_, children_, all_;
+  Statement words_, noWords_;
+  Statement listings_[5];
+};
+
+// The FTS5 expression for the words ("a" AND "b c"), every phrase quoted; "" when there are none.
+std::string MatchExpression(const KeywordQuery& query);
+// Splits text into words as the keyword index does: runs of ASCII letters and digits and of
+// bytes 128 and above; letters compared without case.
+std::vector<std::string> IndexTokens(const std::string& text);

@@ -1,0 +1,32 @@
+// The four lotsite commands; each takes the arguments after its name and returns the exit status
+// (0 done, 1 failed, 2 bad usage).
+#pragma once
+
+#include <string>
+#include <vector>
+
+using Arguments = std::vector<std::string>;
+
+int RunImport(const Arguments& args);
+int RunGenerate(const Arguments& args);
+int RunCategories(const Arguments& args);
+int RunServe(const Arguments& args);
+
+// Prints the usage of one command ("" for all) to standard output.
+void PrintUsage(const std::string& command);
+// Reports bad usage on standard error and returns 2.
+int UsageError(const std::string& command, const std::string& message);
+// Reports a failure on standard error and returns 1.
+int Failure(const std::string& message);
+
+// Takes "--name VALUE" pairs and bare words; false with `error` set on an unknown option or a
+// missing value. `known` lists the options that take a value.
+struct ParsedArguments {
+  std::vector<std::pair<std::string, std::string>> options;
+  std::vector<std::string> words;
+  bool help = false;
+  std::string Value(const std::string& name, const std::string& fallback = "") const;
+  bool Has(const std::string& name) const;
+};
+bool ParseArguments(const Arguments& args, const std::vector<std::string>& known, ParsedArguments& parsed,
+                    std::string& error);

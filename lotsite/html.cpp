@@ -1,0 +1,89 @@
+// HTML writing helpers: escaping, dollar amounts, and the frame around every page.
+#include "html.h"
+
+#include <cctype>
+
+namespace {
+
+void Append(std::string& out, const std::string& text, bool attribute, bool list) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '"' && attribute) out += "&quot;";
+    else if (c == '&' && list && text.compare(i, 6, "&item=") == 0) out += "&amp;";
+    else out += c;
+  }
+}
+
+}  // namespace
+
+void AppendText(std::string& out, const std::string& text) { Append(out, text, false, false); }
+void AppendAttribute(std::string& out, const std::string& text) { Append(out, text, true, false); }
+void AppendListText(std::string& out, const std::string& text) { Append(out, text, false, true); }
+
+std::string UrlEncode(const std::string& text) {
+  static const char HEX[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
+      out += static_cast<char>(c);
+    } else if (c == ' ') {
+      out += '+';
+    } else {
+      out += '%';
+      out += HEX[c >> 4];
+      out += HEX[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string FormatDollars(int64_t cents) {
+  std::string whole = std::to_string(cents / 100);
+  std::string grouped;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
+    grouped += whole[i];
+  }
+  int64_t rest = cents % 100;
+  return grouped + (rest < 10 ? ".0" : ".") + std::to_string(rest);
+}
+
+void AppendPageTop(std::string& out, const std::string& title) {
+  out += "<html><head><title>";
+  AppendText(out, title);
+  out +=
+      "</title></head>\n<body bgcolor=\"#FFFFFF\" link=\"#0000FF\" vlink=\"#660099\">\n"
+      "<table border=0 cellpadding=0 cellspacing=0 width=\"100%\"><tr>"
+      "<td width=\"1%\"><a href=\"/\"><font face=\"Arial\" size=6 color=\"#CC0000\">lot</font>"
+      "<font face=\"Arial\" size=6 color=\"#0033CC\">site</font></a></td>\n"
+      "<td align=right><font face=\"Arial\" size=2><a href=\"/\">home</a> | "
+      "<a href=\"/aw/listings/list/category0/page1.html\">browse</a> | "
+      "<a href=\"/aw/listings/endtoday/category0/page1.html\">ending today</a> | "
+      "<a href=\"/aw/listings/newtoday/category0/page1.html\">new today</a> | "
+      "<a href=\"/aw/listings/going/category0/page1.html\">going, going, gone</a> | "
+      "<a href=\"/aw/listings/completed/category0/page1.html\">completed</a></font></td></tr>\n"
+      "<tr><td colspan=2 bgcolor=\"#FFCC00\"><img src=\"/images/spacer.gif\" width=1 height=3 alt=\"\"></td></tr>"
+      "</table>\n";
+}
+
+void AppendPageBottom(std::string& out) {
+  out +=
+      "\n<hr size=1 noshade><center><font face=\"Arial\" size=1>Copyright &copy; lotsite. "
+      "All auctions on this site are listed by their sellers.</font></center>\n</body></html>\n";
+}
+
+void AppendSearchForm(std::string& out, const std::string& query) {
+  out +=
+      "<form action=\"/cgi-bin/texis/ebay/results.html\" method=GET>"
+      "<input type=hidden name=\"cobrandpartner\" value=\"\">"
+      "<input type=hidden name=\"SortProperty\" value=\"MetaEndSort\">"
+      "<input type=hidden name=\"maxRecordsPerPage\" value=\"50\">"
+      "<font face=\"Arial\" size=2><input type=text name=\"query\" size=30 value=\"";
+  AppendAttribute(out, query);
+  out +=
+      "\"> <input type=submit value=\"Search\"> "
+      "<input type=checkbox name=\"titleonly\" value=\"n\"> search titles <i>and</i> descriptions"
+      "</font></form>\n";
+}

@@ -1,0 +1,158 @@
+// Keyword result pages and category listing pages: one item link per hit, nothing else that
+// holds "Item&item=", so that the client collects exactly the hits.
+#include "pages.h"
+
+#include "html.h"
+
+namespace {
+
+const char* const KIND_WORDS[5] = {"endtoday", "newtoday", "list", "going", "completed"};
+const char* const KIND_TITLES[5] = {"Ending Today", "New Today", "All Items", "Going, Going, Gone", "Completed"};
+
+void AppendHits(std::string& out, const std::vector<ListEntry>& hits, SiteTime now, int64_t firstNumber) {
+  out +=
+      "<table border=0 cellpadding=3 cellspacing=0 width=\"100%\">\n"
+      "<tr bgcolor=\"#CCCCFF\"><td><font face=\"Arial\" size=2>Item</font></td>"
+      "<td align=right><font face=\"Arial\" size=2>Price</font></td>"
+      "<td align=center><font face=\"Arial\" size=2>Bids</font></td>"
+      "<td align=right><font face=\"Arial\" size=2>Time left</font></td></tr>\n";
+  int64_t number = firstNumber;
+  for (const ListEntry& hit : hits) {
+    out += number % 2 == 0 ? "<tr bgcolor=\"#EFEFEF\">" : "<tr>";
+    out += "<td><font face=\"Arial\" size=2>" + std::to_string(number) +
+           ". <a href=\"/aw-cgi/eBayISAPI.dll?ViewItem&item=" + std::to_string(hit.id) + "\">";
+    AppendListText(out, hit.title);
+    out += "</a></font></td><td align=right><font face=\"Arial\" size=2><b>$" + FormatDollars(hit.priceCents) +
+           "</b></font></td><td align=center><font face=\"Arial\" size=2>" +
+           (hit.bids > 0 ? std::to_string(hit.bids) : std::string("-")) +
+           "</font></td><td align=right><font face=\"Arial\" size=2>" + FormatTimeLeft(now, hit.ends) +
+           "</font></td></tr>\n";
+    ++number;
+  }
+  out += "</table>\n";
+  if (hits.empty()) out += "<p><font face=\"Arial\" size=2>No items here.</font></p>\n";
+}
+
+void AppendCategoryLinks(std::string& out, const std::vector<CategoryEntry>& categories, const char* kindWord) {
+  if (categories.empty()) return;
+  out += "<p><font face=\"Arial\" size=2>";
+  for (size_t i = 0; i < categories.size(); ++i) {
+    if (i > 0) out += " | ";
+    out += "<a href=\"/aw/listings/" + std::string(kindWord) + "/category" + std::to_string(categories[i].id) +
+           "/page1.html\">";
+    AppendListText(out, categories[i].path.back());
+    out += "</a>";
+  }
+  out += "</font></p>\n";
+}
+
+}  // namespace
+
+const char* ListingKindWord(ListingKind kind) { return KIND_WORDS[static_cast<int>(kind)]; }
+
+bool ParseListingKind(const std::string& word, ListingKind& kind) {
+  for (int i = 0; i < 5; ++i) {
+    if (word == KIND_WORDS[i]) {
+      kind = static_cast<ListingKind>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+Page ResultsPage(PageContext& context, const KeywordQuery& query, const std::string& queryText) {
+  Page page;
+  std::vector<ListEntry> hits = query.count > 0 ? context.queries.Keyword(query, context.now) : std::vector<ListEntry>();
+  std::string& out = page.body;
+  AppendPageTop(out, "lotsite search: " + queryText);
+  AppendSearchForm(out, queryText);
+  out += "<p><font face=\"Arial\" size=2>Items matching <i>";
+  AppendListText(out, queryText);
+  out += "</i>";
+  if (!hits.empty()) {
+    out += ", " + std::to_string(query.offset + 1) + " to " + std::to_string(query.offset + hits.size()) +
+           ", ending soonest first";
+  }
+  out += "</font></p>\n";
+  AppendHits(out, hits, context.now, query.offset + 1);
+  if (static_cast<int64_t>(hits.size()) == query.count) {
+    out += "<p><font face=\"Arial\" size=2><a href=\"/cgi-bin/texis/ebay/results.html?query=" + UrlEncode(queryText) +
+           "&amp;category2=" + std::to_string(query.category) + "&amp;titleonly=" + (query.titleOnly ? "y" : "n") +
+           "&amp;maxRecordsPerPage=" + std::to_string(query.count) +
+           "&amp;skip=" + std::to_string(query.offset + query.count) + "\">next page</a></font></p>\n";
+  }
+  AppendPageBottom(out);
+  return page;
+}
+
+Page ListingPage(PageContext& context, ListingKind kind, int64_t category, int64_t pageNumber) {
+  Page page;
+  CategoryEntry entry;
+  bool known = category == 0 || context.queries.Category(category, entry);
+  std::vector<ListEntry> hits;
+  if (known && pageNumber >= 1 && pageNumber <= (int64_t{1} << 40)) {
+    hits = context.queries.Listing(kind, category, (pageNumber - 1) * LISTING_PAGE_SIZE, LISTING_PAGE_SIZE,
+                                   context.now);
+  }
+  std::string name = category == 0 ? std::string("All Categories") : known ? CategoryFileName(entry.path) : "Unknown";
+  std::string& out = page.body;
+  const char* word = ListingKindWord(kind);
+  AppendPageTop(out, std::string("lotsite listings: ") + KIND_TITLES[static_cast<int>(kind)] + " - " + name);
+  out += "<p><font face=\"Arial\" size=4>" + std::string(KIND_TITLES[static_cast<int>(kind)]) + ": ";
+  AppendListText(out, known && category != 0 ? entry.path.back() : name);
+  out += "</font><br><font face=\"Arial\" size=2>Page " + std::to_string(pageNumber) + "</font></p>\n";
+  if (known) AppendCategoryLinks(out, context.queries.Categories(category), word);
+  AppendHits(out, hits, context.now, (pageNumber - 1) * LISTING_PAGE_SIZE + 1);
+  std::string base = "/aw/listings/" + std::string(word) + "/category" + std::to_string(category) + "/page";
+  out += "<p><font face=\"Arial\" size=2>";
+  if (pageNumber > 1) out += "<a href=\"" + base + std::to_string(pageNumber - 1) + ".html\">previous page</a> ";
+  if (hits.size() == static_cast<size_t>(LISTING_PAGE_SIZE)) {
+    out += "<a href=\"" + base + std::to_string(pageNumber + 1) + ".html\">next page</a>";
+  }
+  out += "</font></p>\n";
+  AppendPageBottom(out);
+  return page;
+}
+
+Page HomePage(PageContext& context) {
+  Page page;
+  std::string& out = page.body;
+  AppendPageTop(out, "lotsite: your personal trading community");
+  out += "<center><p><font face=\"Arial\" size=4>Welcome to lotsite!</font></p>\n";
+  AppendSearchForm(out, "");
+  out += "</center>\n<table border=0 cellpadding=4 width=\"100%\"><tr><td valign=top width=\"50%\">"
+         "<font face=\"Arial\" size=3>Categories</font><br><font face=\"Arial\" size=2>\n";
+  for (const CategoryEntry& c : context.queries.Categories(0)) {
+    out += "<a href=\"/aw/listings/list/category" + std::to_string(c.id) + "/page1.html\">";
+    AppendListText(out, c.path.back());
+    out += "</a><br>\n";
+  }
+  out += "</font></td><td valign=top><font face=\"Arial\" size=3>Listings</font><br><font face=\"Arial\" size=2>\n";
+  for (int i = 0; i < 5; ++i) {
+    out += "<a href=\"/aw/listings/" + std::string(KIND_WORDS[i]) + "/category0/page1.html\">" + KIND_TITLES[i] +
+           "</a><br>\n";
+  }
+  out += "</font></td></tr></table>\n";
+  AppendPageBottom(out);
+  return page;
+}
+
+Page NotFoundPage(const std::string& what) {
+  Page page;
+  page.status = 404;
+  AppendPageTop(page.body, "lotsite: page not found");
+  page.body += "<p><font face=\"Arial\" size=3>There is no page ";
+  AppendText(page.body, what);
+  page.body += " on this site.</font></p>\n";
+  AppendPageBottom(page.body);
+  return page;
+}
+
+std::string CategoryFileName(const std::vector<std::string>& path) {
+  std::string name;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (i > 0) name += ':';
+    for (unsigned char c : path[i]) name += (c <= ' ' || c == 0x7F) ? '_' : static_cast<char>(c);
+  }
+  return name;
+}

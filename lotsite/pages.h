@@ -1,0 +1,38 @@
+// The site's pages, written from the catalog in the style of the auction site of 2001.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catalog_queries.h"
+
+struct Page {
+  int status = 200;  // 200, 400 or 404
+  std::string body;
+};
+
+// What each page needs: the catalog's statements and the site's "now" for this request.
+struct PageContext {
+  CatalogQueries& queries;
+  SiteTime now;
+  int64_t shift = 0;  // added to the catalog's times where a page writes a date
+};
+
+// Listing pages hold this many items.
+const int LISTING_PAGE_SIZE = 50;
+// A keyword result page holds at most this many items.
+const int RESULTS_PAGE_LIMIT = 100;
+
+Page ItemPage(PageContext& context, int64_t itemId);
+Page ResultsPage(PageContext& context, const KeywordQuery& query, const std::string& queryText);
+Page ListingPage(PageContext& context, ListingKind kind, int64_t category, int64_t page);
+Page HomePage(PageContext& context);
+Page NotFoundPage(const std::string& what);
+
+// The path word of a listing kind and back.
+const char* ListingKindWord(ListingKind kind);
+bool ParseListingKind(const std::string& word, ListingKind& kind);
+
+// A category's name in the category file: blanks become "_", the path joined with ":".
+std::string CategoryFileName(const std::vector<std::string>& path);

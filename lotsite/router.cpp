@@ -1,0 +1,153 @@
+// The site's addresses: home, keyword results, category listings and item pages.
+#include "router.h"
+
+#include <cerrno>
+#include <cmath>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A decimal integer that fills the whole text; false otherwise.
+bool WholeNumber(const std::string& text, int64_t& value) {
+  if (text.empty() || text.size() > 18) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return true;
+}
+
+int64_t NumberOr(const std::map<std::string, std::string>& p, const char* key, int64_t fallback) {
+  auto it = p.find(key);
+  int64_t value;
+  return it != p.end() && WholeNumber(it->second, value) ? value : fallback;
+}
+
+double DecimalOr(const std::map<std::string, std::string>& p, const char* key, double fallback) {
+  auto it = p.find(key);
+  if (it == p.end() || it->second.empty()) return fallback;
+  char* end = nullptr;
+  errno = 0;
+  double value = std::strtod(it->second.c_str(), &end);
+  if (*end != '\0' || errno != 0 || !std::isfinite(value)) return fallback;
+  return value;
+}
+
+// "/aw/listings/KIND/categoryN/pageP.html"
+Page RouteListing(PageContext& context, const std::string& path) {
+  const std::string prefix = "/aw/listings/";
+  size_t kindEnd = path.find('/', prefix.size());
+  size_t categoryEnd = kindEnd == std::string::npos ? kindEnd : path.find('/', kindEnd + 1);
+  ListingKind kind;
+  if (categoryEnd == std::string::npos || !ParseListingKind(path.substr(prefix.size(), kindEnd - prefix.size()), kind)) {
+    return NotFoundPage(path);
+  }
+  std::string category = path.substr(kindEnd + 1, categoryEnd - kindEnd - 1);
+  std::string page = path.substr(categoryEnd + 1);
+  int64_t categoryNumber, pageNumber;
+  if (category.compare(0, 8, "category") != 0 || !WholeNumber(category.substr(8), categoryNumber) ||
+      page.compare(0, 4, "page") != 0 || page.size() < 10 || page.compare(page.size() - 5, 5, ".html") != 0 ||
+      !WholeNumber(page.substr(4, page.size() - 9), pageNumber)) {
+    return NotFoundPage(path);
+  }
+  return ListingPage(context, kind, categoryNumber, pageNumber);
+}
+
+}  // namespace
+
+std::string PercentDecode(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out += ' ';
+    } else if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::map<std::string, std::string> ParseQuery(const std::string& query) {
+  std::map<std::string, std::string> parameters;
+  size_t start = 0;
+  while (start <= query.size()) {
+    size_t end = query.find('&', start);
+    if (end == std::string::npos) end = query.size();
+    std::string pair = query.substr(start, end - start);
+    if (!pair.empty()) {
+      size_t equals = pair.find('=');
+      std::string key = PercentDecode(pair.substr(0, equals));
+      std::string value = equals == std::string::npos ? "" : PercentDecode(pair.substr(equals + 1));
+      parameters.emplace(key, value);  // the first of repeated parameters counts
+    }
+    start = end + 1;
+  }
+  return parameters;
+}
+
+KeywordQuery KeywordQueryFrom(const std::map<std::string, std::string>& p) {
+  KeywordQuery query;
+  auto text = p.find("query");
+  std::string words = text != p.end() ? text->second : "";
+  size_t i = 0;
+  while (i < words.size()) {
+    while (i < words.size() && static_cast<unsigned char>(words[i]) <= ' ') ++i;
+    size_t start = i;
+    while (i < words.size() && static_cast<unsigned char>(words[i]) > ' ') ++i;
+    if (i > start) {
+      std::vector<std::string> tokens = IndexTokens(words.substr(start, i - start));
+      if (!tokens.empty()) query.words.push_back(tokens);
+    }
+  }
+  auto titleOnly = p.find("titleonly");
+  query.titleOnly = titleOnly == p.end() || titleOnly->second != "n";
+  query.category = NumberOr(p, "category2", 0);
+  double minPrice = DecimalOr(p, "minPrice", 0), maxPrice = DecimalOr(p, "maxPrice", 0);
+  query.minCents = minPrice > 0 ? static_cast<int64_t>(std::ceil(std::min(minPrice, 1e15) * 100 - 1e-6)) : 0;
+  query.maxCents = maxPrice > 0 && maxPrice < 1e15 ? static_cast<int64_t>(std::floor(maxPrice * 100 + 1e-6)) : -1;
+  int64_t skip = NumberOr(p, "skip", 0);
+  int64_t perPage = NumberOr(p, "maxRecordsPerPage", 50);
+  if (perPage < 1) perPage = 50;
+  if (perPage > RESULTS_PAGE_LIMIT) perPage = RESULTS_PAGE_LIMIT;
+  int64_t cap = NumberOr(p, "maxRecordsReturned", -1);
+  if (cap >= 0) perPage = std::max<int64_t>(0, std::min(perPage, cap - skip));
+  query.offset = skip;
+  query.count = perPage;
+  return query;
+}
+
+Page Route(PageContext& context, const std::string& rawTarget) {
+  std::string target = rawTarget;
+  if (target.compare(0, 7, "http://") == 0) {
+    size_t slash = target.find('/', 7);
+    target = slash == std::string::npos ? "/" : target.substr(slash);
+  }
+  size_t mark = target.find('?');
+  std::string path = target.substr(0, mark);
+  std::string query = mark == std::string::npos ? "" : target.substr(mark + 1);
+  if (path == "/" || path == "/index.html") return HomePage(context);
+  if (path == "/cgi-bin/texis/ebay/results.html") {
+    std::map<std::string, std::string> parameters = ParseQuery(query);
+    auto text = parameters.find("query");
+    return ResultsPage(context, KeywordQueryFrom(parameters), text != parameters.end() ? text->second : "");
+  }
+  if (path.compare(0, 13, "/aw/listings/") == 0) return RouteListing(context, path);
+  if (path == "/aw-cgi/eBayISAPI.dll") {
+    std::map<std::string, std::string> parameters = ParseQuery(query);
+    int64_t item = NumberOr(parameters, "item", 0);
+    if (parameters.count("ViewItem") != 0) return ItemPage(context, item);
+  }
+  return NotFoundPage(path);
+}

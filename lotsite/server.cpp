@@ -1,0 +1,333 @@
+// Worker threads on epoll: they share one listening socket (EPOLLEXCLUSIVE), each keeps its own
+// connections and catalog statements, so a slow or idle browser never holds up anyone else.
+#include "server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "catalog_queries.h"
+#include "http_session.h"
+#include "router.h"
+
+namespace {
+
+const int DRAIN_MS = 2000;  // how long a closing connection may still send us bytes
+
+int64_t MonotonicMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+struct Connection {
+  int fd = -1;
+  std::string in, out;
+  size_t outPos = 0;
+  int64_t deadline = 0;
+  bool closing = false;   // close once `out` is written
+  bool draining = false;  // written and shut down; waiting for the peer's close
+  bool wantWrite = false;
+};
+
+}  // namespace
+
+struct Server::Shared {
+  ServerOptions options;
+  int listenFd = -1;
+  int stopFd = -1;
+  uint16_t port = 0;
+  std::mutex logMutex;
+  FILE* log = nullptr;
+  std::vector<std::thread> threads;
+
+  void Log(const std::string& line) {
+    if (log == nullptr) return;
+    std::lock_guard<std::mutex> lock(logMutex);
+    std::fwrite(line.data(), 1, line.size(), log);
+    std::fputc('\n', log);
+    std::fflush(log);
+  }
+};
+
+namespace {
+
+class Worker {
+ public:
+  Worker(Server::Shared& shared) : shared_(shared), queries_(nullptr) {}
+  ~Worker() {
+    for (auto& entry : connections_) close(entry.first);
+    if (epoll_ >= 0) close(epoll_);
+    delete queries_;
+  }
+
+  bool Open(std::string& error) {
+    if (!catalog_.OpenForReading(shared_.options.dbPath, error)) return false;
+    queries_ = new CatalogQueries(catalog_);
+    if (!queries_->ok()) {
+      error = "catalog " + shared_.options.dbPath + " lacks the site's tables: " + catalog_.LastError();
+      return false;
+    }
+    epoll_ = epoll_create1(EPOLL_CLOEXEC);
+    epoll_event listen = {};
+    listen.events = EPOLLIN | EPOLLEXCLUSIVE;
+    listen.data.u64 = static_cast<uint64_t>(shared_.listenFd);
+    epoll_event stop = {};
+    stop.events = EPOLLIN;
+    stop.data.u64 = static_cast<uint64_t>(shared_.stopFd);
+    if (epoll_ < 0 || epoll_ctl(epoll_, EPOLL_CTL_ADD, shared_.listenFd, &listen) != 0 ||
+        epoll_ctl(epoll_, EPOLL_CTL_ADD, shared_.stopFd, &stop) != 0) {
+      error = std::string("epoll: ") + std::strerror(errno);
+      return false;
+    }
+    hooks_.route = [this](const std::string& target) {
+      PageContext context{*queries_, shared_.options.clock.Now(), shared_.options.clock.shift()};
+      return Route(context, target);
+    };
+    hooks_.log = [this](const std::string& line) { shared_.Log(line); };
+    limits_.maxRequestLine = shared_.options.maxRequestLine;
+    return true;
+  }
+
+  void Run() {
+    epoll_event events[128];
+    int64_t nextSweep = MonotonicMs() + SweepInterval();
+    for (;;) {
+      int wait = static_cast<int>(std::max<int64_t>(0, nextSweep - MonotonicMs()));
+      int n = epoll_wait(epoll_, events, 128, wait);
+      if (n < 0 && errno != EINTR) return;
+      for (int i = 0; i < n; ++i) {
+        int fd = static_cast<int>(events[i].data.u64);
+        if (fd == shared_.stopFd) return;
+        if (fd == shared_.listenFd) {
+          Accept();
+          continue;
+        }
+        auto it = connections_.find(fd);
+        if (it == connections_.end()) continue;
+        if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) {
+          if (!OnReadable(it->second)) continue;
+        }
+        if (events[i].events & EPOLLOUT) Flush(it->second);
+      }
+      if (MonotonicMs() >= nextSweep) {
+        Sweep();
+        nextSweep = MonotonicMs() + SweepInterval();
+      }
+    }
+  }
+
+ private:
+  int SweepInterval() const { return std::max(50, std::min(1000, shared_.options.requestTimeoutMs / 4)); }
+
+  void Accept() {
+    for (;;) {
+      int fd = accept4(shared_.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+      if (fd < 0) return;  // EAGAIN: another worker took it, or nothing left
+      int one = 1;
+      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      epoll_event event = {};
+      event.events = EPOLLIN;
+      event.data.u64 = static_cast<uint64_t>(fd);
+      if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
+        close(fd);
+        continue;
+      }
+      Connection& c = connections_[fd];
+      c.fd = fd;
+      c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;
+    }
+  }
+
+  // False when the connection was closed.
+  bool OnReadable(Connection& c) {
+    char buffer[16384];
+    bool peerClosed = false;
+    for (;;) {
+      ssize_t got = recv(c.fd, buffer, sizeof buffer, 0);
+      if (got > 0) {
+        if (!c.draining && !c.closing) c.in.append(buffer, static_cast<size_t>(got));
+        if (c.in.size() > 2 * (limits_.maxRequestLine + limits_.maxHeaderBytes)) break;
+        continue;
+      }
+      if (got == 0) peerClosed = true;
+      else if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+      else if (errno == EINTR) continue;
+      else peerClosed = true;
+      break;
+    }
+    if (c.draining) {
+      if (peerClosed) return Close(c);
+      return true;
+    }
+    if (!c.closing) {
+      size_t before = c.out.size();
+      if (ProcessInput(c.in, c.out, hooks_, limits_) == SessionResult::CLOSE) c.closing = true;
+      if (c.out.size() != before) c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;
+    }
+    if (peerClosed) {
+      if (c.outPos >= c.out.size()) return Close(c);
+      c.closing = true;
+    }
+    return Flush(c);
+  }
+
+  // Writes what is queued; false when the connection was closed.
+  bool Flush(Connection& c) {
+    while (c.outPos < c.out.size()) {
+      ssize_t sent = send(c.fd, c.out.data() + c.outPos, c.out.size() - c.outPos, MSG_NOSIGNAL);
+      if (sent > 0) {
+        c.outPos += static_cast<size_t>(sent);
+        continue;
+      }
+      if (sent < 0 && errno == EINTR) continue;
+      if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return WantWrite(c, true);
+      return Close(c);
+    }
+    c.out.clear();
+    c.outPos = 0;
+    if (c.closing && !c.draining) {
+      // Shut our side and let the peer's close finish the connection, so that unread bytes of
+      // the peer never turn our close into a reset that could cut the reply short.
+      shutdown(c.fd, SHUT_WR);
+      c.draining = true;
+      c.deadline = MonotonicMs() + DRAIN_MS;
+    }
+    return WantWrite(c, false);
+  }
+
+  bool WantWrite(Connection& c, bool want) {
+    if (c.wantWrite == want) return true;
+    c.wantWrite = want;
+    epoll_event event = {};
+    event.events = want ? (EPOLLIN | EPOLLOUT) : EPOLLIN;
+    event.data.u64 = static_cast<uint64_t>(c.fd);
+    epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &event);
+    return true;
+  }
+
+  bool Close(Connection& c) {
+    int fd = c.fd;
+    close(fd);
+    connections_.erase(fd);
+    return false;
+  }
+
+  // Closes connections whose request (or whose peer's close) has not come in time; a request
+  // that is not complete by then gets no reply.
+  void Sweep() {
+    int64_t now = MonotonicMs();
+    std::vector<int> late;
+    for (auto& entry : connections_) {
+      if (entry.second.deadline <= now && entry.second.outPos >= entry.second.out.size()) late.push_back(entry.first);
+    }
+    for (int fd : late) Close(connections_[fd]);
+  }
+
+  Server::Shared& shared_;
+  Catalog catalog_;
+  CatalogQueries* queries_;
+  int epoll_ = -1;
+  std::unordered_map<int, Connection> connections_;
+  SessionHooks hooks_;
+  SessionLimits limits_;
+};
+
+}  // namespace
+
+bool ParseListenAddress(const std::string& text, std::string& address, uint16_t& port) {
+  size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == text.size() || text.size() - colon > 6) return false;
+  in_addr probe;
+  std::string host = text.substr(0, colon);
+  if (host == "localhost") host = "127.0.0.1";
+  if (inet_pton(AF_INET, host.c_str(), &probe) != 1) return false;
+  long value = 0;
+  for (size_t i = colon + 1; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    value = value * 10 + (text[i] - '0');
+  }
+  if (value > 65535) return false;
+  address = host;
+  port = static_cast<uint16_t>(value);
+  return true;
+}
+
+Server::Server(ServerOptions options) : shared_(new Shared) { shared_->options = std::move(options); }
+
+Server::~Server() { Stop(); }
+
+bool Server::Start(std::string& error) {
+  Shared& s = *shared_;
+  if (!s.options.logPath.empty()) {
+    s.log = std::fopen(s.options.logPath.c_str(), "a");
+    if (s.log == nullptr) {
+      error = "cannot open log " + s.options.logPath + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  int threads = s.options.threads;
+  if (threads <= 0) threads = static_cast<int>(std::min(16u, std::max(1u, std::thread::hardware_concurrency())));
+  s.listenFd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  s.stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  sockaddr_in addr = {};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(s.options.port);
+  inet_pton(AF_INET, s.options.address.c_str(), &addr.sin_addr);
+  int one = 1;
+  if (s.listenFd >= 0) setsockopt(s.listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  if (s.listenFd < 0 || s.stopFd < 0 || bind(s.listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      listen(s.listenFd, 1024) != 0) {
+    error = "cannot listen on " + s.options.address + ":" + std::to_string(s.options.port) + ": " +
+            std::strerror(errno);
+    return false;
+  }
+  socklen_t size = sizeof addr;
+  getsockname(s.listenFd, reinterpret_cast<sockaddr*>(&addr), &size);
+  s.port = ntohs(addr.sin_port);
+  std::vector<std::unique_ptr<Worker>> workers;
+  for (int i = 0; i < threads; ++i) {
+    workers.emplace_back(new Worker(s));
+    if (!workers.back()->Open(error)) return false;
+  }
+  for (auto& worker : workers) {
+    Worker* w = worker.release();
+    s.threads.emplace_back([w] {
+      w->Run();
+      delete w;
+    });
+  }
+  return true;
+}
+
+void Server::Stop() {
+  Shared& s = *shared_;
+  if (s.stopFd >= 0) {
+    uint64_t one = 1;
+    ssize_t ignored = write(s.stopFd, &one, sizeof one);
+    (void)ignored;
+  }
+  for (std::thread& t : s.threads) t.join();
+  s.threads.clear();
+  if (s.listenFd >= 0) close(s.listenFd);
+  if (s.stopFd >= 0) close(s.stopFd);
+  s.listenFd = s.stopFd = -1;
+  if (s.log != nullptr) std::fclose(s.log);
+  s.log = nullptr;
+}
+
+uint16_t Server::port() const { return shared_->port; }
+
+std::string Server::address() const { return shared_->options.address; }

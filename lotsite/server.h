@@ -1,0 +1,42 @@
+// The site's network service: worker threads, each with its own epoll loop and catalog connection.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "site_time.h"
+
+struct ServerOptions {
+  std::string dbPath;
+  std::string address = "127.0.0.1";
+  uint16_t port = 80;  // 0: any free port
+  SiteClock clock = SiteClock::Real();
+  std::string logPath;  // "" for no request log
+  int threads = 0;      // 0: one per processor, at most 16
+  int requestTimeoutMs = 10000;
+  size_t maxRequestLine = 8192;
+};
+
+class Server {
+ public:
+  explicit Server(ServerOptions options);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // Opens the catalog, binds, listens and starts the workers; false with `error` set on failure.
+  bool Start(std::string& error);
+  // Tells the workers to stop and waits for them; connections are closed.
+  void Stop();
+  uint16_t port() const;
+  std::string address() const;
+
+  struct Shared;
+
+ private:
+  std::unique_ptr<Shared> shared_;
+};
+
+// "ADDR:PORT" into its parts; false when it is no IPv4 address and port.
+bool ParseListenAddress(const std::string& text, std::string& address, uint16_t& port);

@@ -1,0 +1,130 @@
+// The site's clock and its written forms of dates and time left.
+#include "site_time.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+const char* const MONTHS[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool MakeTime(int year, int month, int day, int hour, int minute, int second, SiteTime& out) {
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
+      minute > 59 || second < 0 || second > 60) {
+    return false;
+  }
+  std::tm tm = {};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  out = static_cast<SiteTime>(timegm(&tm));
+  return true;
+}
+
+std::tm Broken(SiteTime t) {
+  std::time_t tt = static_cast<std::time_t>(t);
+  std::tm tm = {};
+  gmtime_r(&tt, &tm);
+  return tm;
+}
+
+std::string Plural(int64_t n, const char* unit) {
+  return std::to_string(n) + " " + unit;
+}
+
+}  // namespace
+
+SiteClock SiteClock::Frozen(SiteTime at) {
+  SiteClock clock;
+  clock.frozen_ = true;
+  clock.at_ = at;
+  return clock;
+}
+
+SiteClock SiteClock::Real(int64_t catalogShift) {
+  SiteClock clock;
+  clock.frozen_ = false;
+  clock.shift_ = catalogShift;
+  return clock;
+}
+
+SiteTime SiteClock::Now() const { return frozen_ ? at_ : RealWallClock() - shift_; }
+
+SiteTime RealWallClock() {
+  std::time_t now = std::time(nullptr);
+  std::tm local = {};
+  localtime_r(&now, &local);
+  return static_cast<SiteTime>(now) + local.tm_gmtoff;
+}
+
+bool ParseClockText(const std::string& text, SiteTime& out) {
+  int y, mo, d, h, mi, s;
+  char tail;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) {
+    return false;
+  }
+  return MakeTime(y, mo, d, h, mi, s, out);
+}
+
+bool ParseAuctionTime(const std::string& text, SiteTime& out) {
+  char month[4] = {};
+  int d, y, h, mi, s;
+  if (std::sscanf(text.c_str(), "%3s-%2d-%2d %2d:%2d:%2d", month, &d, &y, &h, &mi, &s) != 6) return false;
+  for (int m = 0; m < 12; ++m) {
+    if (std::strcmp(month, MONTHS[m]) == 0) {
+      return MakeTime(y < 70 ? 2000 + y : 1900 + y, m + 1, d, h, mi, s, out);
+    }
+  }
+  return false;
+}
+
+SiteTime StartOfDay(SiteTime t) {
+  SiteTime day = t / 86400;
+  if (t < 0 && t % 86400 != 0) --day;
+  return day * 86400;
+}
+
+std::string FormatPageDate(SiteTime t) {
+  std::tm tm = Broken(t);
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return text;
+}
+
+std::string FormatClockText(SiteTime t) {
+  std::tm tm = Broken(t);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return text;
+}
+
+int32_t DateNumber(SiteTime t) {
+  std::tm tm = Broken(t);
+  return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+}
+
+// The two largest units, always plural (the client skips a fixed number of bytes after each
+// unit word), truncated; the second unit is written even when it is 0.
+std::string FormatTimeLeft(SiteTime now, SiteTime ends) {
+  if (ends <= now) return "Auction has ended.";
+  int64_t minutes = (ends - now) / 60;
+  int64_t days = minutes / 1440, hours = minutes / 60 % 24, mins = minutes % 60;
+  if (days > 0) return Plural(days, "days") + ", " + Plural(hours, "hours") + " +";
+  if (hours > 0) return Plural(hours, "hours") + ", " + Plural(mins, "mins") + " +";
+  return Plural(mins, "mins") + " +";
+}
+
+int32_t WrittenMinutesLeft(SiteTime now, SiteTime ends) {
+  if (ends <= now) return 0;
+  int64_t minutes = (ends - now) / 60;
+  int64_t days = minutes / 1440, hours = minutes / 60 % 24;
+  if (days > 0) return static_cast<int32_t>(days * 1440 + hours * 60);
+  return static_cast<int32_t>(minutes);
+}

@@ -1,0 +1,172 @@
+// Auction file reader on expat, fed through zlib (which reads plain files unchanged).
+#include "xml_import.h"
+
+#include <expat.h>
+#include <zlib.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "cp1252.h"
+
+namespace {
+
+struct ReaderState {
+  const std::function<bool(const CatalogItem&)>* take = nullptr;
+  XML_Parser parser = nullptr;
+  int depth = 0;          // element depth; <Items> is 1, <Item> 2, its fields 3
+  bool inItem = false;
+  bool stopped = false;
+  std::string field;      // name of the Item field being read, "" when none
+  std::string text;       // its character data (UTF-8)
+  CatalogItem item;
+  std::string error;
+};
+
+const char* Attribute(const XML_Char** attributes, const char* name) {
+  for (int i = 0; attributes[i] != nullptr; i += 2) {
+    if (std::strcmp(attributes[i], name) == 0) return attributes[i + 1];
+  }
+  return nullptr;
+}
+
+void Fail(ReaderState& state, const std::string& message) {
+  if (state.error.empty()) state.error = message;
+  XML_StopParser(state.parser, XML_FALSE);
+}
+
+void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+  ReaderState& state = *static_cast<ReaderState*>(data);
+  ++state.depth;
+  if (state.depth == 2 && std::strcmp(name, "Item") == 0) {
+    state.inItem = true;
+    state.item = CatalogItem();
+    const char* id = Attribute(attributes, "ItemID");
+    char* end = nullptr;
+    long long value = id != nullptr ? std::strtoll(id, &end, 10) : 0;
+    if (id == nullptr || *end != '\0' || value <= 0 || value > 0x7FFFFFFF) {
+      Fail(state, std::string("item without a valid ItemID (") + (id != nullptr ? id : "none") + ")");
+      return;
+    }
+    state.item.id = value;
+  } else if (state.inItem && state.depth == 3) {
+    state.field = name;
+    state.text.clear();
+    if (state.field == "Seller") {
+      const char* user = Attribute(attributes, "UserID");
+      const char* rating = Attribute(attributes, "Rating");
+      state.item.seller = Utf8ToCp1252(user != nullptr ? user : "");
+      state.item.rating = rating != nullptr ? std::atoi(rating) : 0;
+    }
+  }
+}
+
+void StoreField(ReaderState& state) {
+  CatalogItem& item = state.item;
+  const std::string& f = state.field;
+  std::string value = Utf8ToCp1252(state.text);
+  if (f == "Name") item.title = value;
+  else if (f == "Category") item.categoryPath.push_back(value);
+  else if (f == "Description") item.description = value;
+  else if (f == "Location") item.location = value;
+  else if (f == "Country") item.country = value;
+  else if (f == "Number_of_Bids") item.bids = std::atoi(value.c_str());
+  else if (f == "Currently" || f == "First_Bid" || f == "Buy_Price") {
+    int64_t cents = 0;
+    if (!ParseDollars(value, cents)) return Fail(state, "item " + std::to_string(item.id) + ": bad amount " + value);
+    if (f == "Currently") item.priceCents = cents;
+    else if (f == "First_Bid") item.firstBidCents = cents;
+    else item.buyPriceCents = cents;
+  } else if (f == "Started" || f == "Ends") {
+    SiteTime t = 0;
+    if (!ParseAuctionTime(value, t)) return Fail(state, "item " + std::to_string(item.id) + ": bad time " + value);
+    (f == "Started" ? item.started : item.ends) = t;
+  }
+}
+
+void XMLCALL OnEnd(void* data, const XML_Char*) {
+  ReaderState& state = *static_cast<ReaderState*>(data);
+  if (state.inItem && state.depth == 3 && !state.field.empty()) {
+    StoreField(state);
+    state.field.clear();
+  } else if (state.inItem && state.depth == 2) {
+    state.inItem = false;
+    if (!(*state.take)(state.item)) {
+      state.stopped = true;
+      XML_StopParser(state.parser, XML_FALSE);
+    }
+  }
+  --state.depth;
+}
+
+void XMLCALL OnText(void* data, const XML_Char* text, int length) {
+  ReaderState& state = *static_cast<ReaderState*>(data);
+  if (state.inItem && state.depth == 3 && !state.field.empty()) state.text.append(text, length);
+}
+
+}  // namespace
+
+bool ParseDollars(const std::string& text, int64_t& cents) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '$')) ++i;
+  int64_t whole = 0;
+  bool digits = false;
+  for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == ','); ++i) {
+    if (text[i] == ',') continue;
+    whole = whole * 10 + (text[i] - '0');
+    digits = true;
+    if (whole > 100000000000LL) return false;
+  }
+  int64_t fraction = 0;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    int places = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++places) {
+      if (places < 2) fraction = fraction * 10 + (text[i] - '0');
+      digits = true;
+    }
+    if (places == 1) fraction *= 10;
+  }
+  if (!digits || i != text.size()) return false;
+  cents = whole * 100 + fraction;
+  return true;
+}
+
+bool ReadAuctionFile(const std::string& path, const std::function<bool(const CatalogItem&)>& take,
+                     std::string& error) {
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = "cannot open " + path;
+    return false;
+  }
+  ReaderState state;
+  state.take = &take;
+  state.parser = XML_ParserCreate(nullptr);
+  XML_SetUserData(state.parser, &state);
+  XML_SetElementHandler(state.parser, OnStart, OnEnd);
+  XML_SetCharacterDataHandler(state.parser, OnText);
+  char buffer[1 << 16];
+  bool ok = true;
+  for (;;) {
+    int got = gzread(file, buffer, sizeof buffer);
+    if (got < 0) {
+      int code = 0;
+      error = path + ": " + gzerror(file, &code);
+      ok = false;
+      break;
+    }
+    if (XML_Parse(state.parser, buffer, got, got == 0) != XML_STATUS_OK) {
+      if (!state.stopped) {
+        ok = false;
+        error = path + ":" + std::to_string(XML_GetCurrentLineNumber(state.parser)) + ": " +
+                (state.error.empty() ? XML_ErrorString(XML_GetErrorCode(state.parser)) : state.error);
+      }
+      break;
+    }
+    if (got == 0) break;
+  }
+  XML_ParserFree(state.parser);
+  gzclose(file);
+  return ok;
+}
