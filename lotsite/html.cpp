@@ -58,7 +58,7 @@ void AppendPageTop(std::string& out, const std::string& title) {
       "<table border=0 cellpadding=0 cellspacing=0 width=\"100%\"><tr>"
       "<td width=\"1%\"><a href=\"/\"><font face=\"Arial\" size=6 color=\"#CC0000\">lot</font>"
       "<font face=\"Arial\" size=6 color=\"#0033CC\">site</font></a></td>\n"
-      "<td align=right><font face=\"Arial\" size=2><a href=\"/\">home</a> | "
+      "<td align=right><font face=\"Arial\" size=-1><a href=\"/\">home</a> | "
       "<a href=\"/aw/listings/list/category0/page1.html\">browse</a> | "
       "<a href=\"/aw/listings/endtoday/category0/page1.html\">ending today</a> | "
       "<a href=\"/aw/listings/newtoday/category0/page1.html\">new today</a> | "

@@ -1,0 +1,93 @@
+// Test harness for lotsite: temporary catalogs, the lotsite binary as a child process, raw
+// requests over loopback, and reading an item page back through the engine's item page command.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A directory under /tmp, removed with its content at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+struct CommandResult {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Runs a program with its arguments (extra "NAME=value" environment entries optional).
+CommandResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+
+// `lotsite ARGS...`
+CommandResult RunLotsite(const std::vector<std::string>& args);
+
+// `lotsite serve` as a child process on 127.0.0.1, a free port.
+class SiteProcess {
+ public:
+  // Starts the server; fails the current test (and leaves port() 0) when it does not come up.
+  SiteProcess(const std::string& db, const std::string& clock, const std::vector<std::string>& extra = {});
+  ~SiteProcess();
+  uint16_t port() const { return port_; }
+  std::string hostPort() const { return "127.0.0.1:" + std::to_string(port_); }
+  // SIGTERM and wait; returns the exit status (or 128 + signal).
+  int Stop();
+
+ private:
+  pid_t pid_ = -1;
+  uint16_t port_ = 0;
+};
+
+// A connected loopback socket, closed at the end.
+class Client {
+ public:
+  explicit Client(uint16_t port);
+  ~Client();
+  bool connected() const { return fd_ >= 0; }
+  bool Send(const std::string& bytes);
+  // Reads until the server closes (or `timeoutMs` passes); `closed` tells which.
+  std::string ReadToClose(int timeoutMs, bool* closed = nullptr);
+  // Reads one HTTP reply (headers and Content-Length body); "" on a close or timeout first.
+  std::string ReadHttpReply(int timeoutMs);
+  int fd() const { return fd_; }
+
+ private:
+  bool ReadSome(int timeoutMs);
+  int fd_ = -1;
+  std::string pending_;
+  bool eof_ = false;
+};
+
+// Sends one line and reads the reply to the close.
+std::string OneLineRequest(uint16_t port, const std::string& line);
+// The body of an HTTP reply ("" if it is none).
+std::string HttpBody(const std::string& reply);
+
+// What the engine's item page command reads from a page (cut to the client's 6000 bytes).
+struct ItemReadBack {
+  std::string title;
+  double price = 0;
+  int32_t bids = 0;
+  int32_t minutes = 0;
+  int32_t endDate = 0;
+  int32_t feedback = 0;
+  bool unknownCommand = false;  // the interpreter showed an error box
+};
+ItemReadBack ReadItemPage(const std::string& page);
+
+// The item numbers after every "Item&item=", as the harvests collect them.
+std::vector<int64_t> HarvestItemNumbers(const std::string& page);
+
+// Paths of the real 2001 auction files.
+std::vector<std::string> AuctionFiles2001();
+const char* const CLOCK_2001 = "2001-12-20 00:00:01";
