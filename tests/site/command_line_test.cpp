@@ -1,0 +1,136 @@
+// The lotsite command line: usage and exit codes, import (replace, Windows-1252, bad input) and
+// the category file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "catalog_rows.h"
+#include "fixture_catalog.h"
+#include "site_harness.h"
+
+namespace {
+
+TEST(CommandLine, BadUsageExitsWith2AndFailuresWith1) {
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{}, 2},
+      {{"frobnicate"}, 2},
+      {{"import", "--db"}, 2},
+      {{"import", "x.xml"}, 2},
+      {{"import", "--db", dir.File("a.db")}, 2},
+      {{"generate", "--db", dir.File("a.db"), "--items", "ten", "--seed", "1"}, 2},
+      {{"serve", "--db", dir.File("a.db"), "--listen", "nowhere"}, 2},
+      {{"serve", "--db", dir.File("a.db"), "--clock", "yesterday"}, 2},
+      {{"serve", "--db", dir.File("a.db"), "--bogus", "1"}, 2},
+      {{"categories", "--db", dir.File("missing.db")}, 1},
+      {{"serve", "--db", dir.File("missing.db"), "--listen", "127.0.0.1:0"}, 1},
+      {{"import", "--db", dir.File("a.db"), dir.File("missing.xml")}, 1},
+  };
+  for (const Case& c : cases) {
+    CommandResult r = RunLotsite(c.args);
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    EXPECT_EQ(r.status, c.status) << shown << r.err;
+    EXPECT_FALSE(r.err.empty()) << shown;
+  }
+  for (const char* command : {"import", "generate", "categories", "serve"}) {
+    CommandResult r = RunLotsite({command, "--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(std::string("lotsite ") + command), std::string::npos);
+  }
+}
+
+TEST(CommandLine, MalformedAuctionFileFailsWithItsLine) {
+  TempDir dir;
+  std::ofstream(dir.File("bad.xml")) << "<Items>\n<Item ItemID=\"5\"><Name>x</Name>\n</Items>\n";
+  CommandResult r = RunLotsite({"import", "--db", dir.File("a.db"), dir.File("bad.xml")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("bad.xml:3"), std::string::npos) << r.err;
+}
+
+TEST(CommandLine, ImportingAnItemAgainReplacesIt) {
+  TempDir dir;
+  std::string db = dir.File("a.db");
+  ImportFixture(dir.path(), db, {FixtureItem{5, "old title", {"Old", "Place"}, "$1.00"}}, "first");
+  ImportFixture(dir.path(), db, {FixtureItem{5, "new title", {"New"}, "$2.00"}}, "second");
+  std::vector<CatalogRow> rows = ReadCatalogRows(db);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].title, "new title");
+  EXPECT_EQ(rows[0].priceCents, 200);
+  SiteProcess site(db, FIXTURE_CLOCK);
+  EXPECT_TRUE(HarvestItemNumbers(OneLineRequest(site.port(), "GET /cgi-bin/texis/ebay/results.html?query=old")).empty());
+  EXPECT_EQ(HarvestItemNumbers(OneLineRequest(site.port(), "GET /cgi-bin/texis/ebay/results.html?query=new")),
+            std::vector<int64_t>{5});
+  CommandResult cats = RunLotsite({"categories", "--db", db});
+  EXPECT_EQ(cats.out.find("Old"), std::string::npos) << cats.out;  // no longer holds an item
+}
+
+TEST(CommandLine, TextIsStoredAsWindows1252) {
+  TempDir dir;
+  std::string db = dir.File("a.db");
+  // e acute, euro sign, left double quote, a CJK character, a C1 control.
+  ImportFixture(dir.path(), db, {FixtureItem{5, "caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9C \xE4\xB8\xAD \xC2\x81", {"X"}, "$1.00"}});
+  EXPECT_EQ(ReadCatalogRows(db)[0].title, "caf\xE9 \x80 \x93 ? ?");
+}
+
+TEST(CommandLine, CategoryFileNamesAndStableNumbers) {
+  TempDir dir;
+  std::vector<FixtureItem> a = {{1, "a", {"Collectibles", "Decorative & Holiday"}, "$1.00"},
+                                {2, "b", {"Antiques"}, "$1.00"}};
+  std::vector<FixtureItem> b = {{3, "c", {"Collectibles", "Pez"}, "$1.00"}};
+  WriteAuctionFile(dir.File("a.xml"), a);
+  WriteAuctionFile(dir.File("b.xml"), b);
+  ASSERT_EQ(RunLotsite({"import", "--db", dir.File("ab.db"), dir.File("a.xml"), dir.File("b.xml")}).status, 0);
+  ASSERT_EQ(RunLotsite({"import", "--db", dir.File("ba.db"), dir.File("b.xml"), dir.File("a.xml")}).status, 0);
+  CommandResult ab = RunLotsite({"categories", "--db", dir.File("ab.db")});
+  CommandResult ba = RunLotsite({"categories", "--db", dir.File("ba.db")});
+  EXPECT_EQ(ab.status, 0);
+  EXPECT_EQ(ab.out, ba.out);  // the same catalog gives the same numbers, whatever the import order
+  std::vector<std::string> names;
+  std::istringstream lines(ab.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    size_t blank = line.find(' ');
+    ASSERT_NE(blank, std::string::npos) << line;
+    ASSERT_EQ(line.find(' ', blank + 1), std::string::npos) << line;
+    std::string number = line.substr(blank + 1);
+    EXPECT_TRUE(number[0] >= '1' && number[0] <= '9') << line;  // no leading zero: not read as octal
+    EXPECT_LE(std::stoll(number), 2147483647LL);
+    names.push_back(line.substr(0, blank));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Antiques", "Collectibles", "Collectibles:Decorative_&_Holiday",
+                                             "Collectibles:Pez"}));
+}
+
+TEST(CommandLine, GenerateIsTheSameForTheSameSeed) {
+  TempDir dir;
+  auto make = [&](const std::string& name, const char* seed) {
+    EXPECT_EQ(RunLotsite({"generate", "--db", dir.File(name), "--items", "300", "--seed", seed, "--clock",
+                          "2024-03-10 12:00:00"}).status, 0);
+    return ReadCatalogRows(dir.File(name));
+  };
+  std::vector<CatalogRow> one = make("1.db", "9"), again = make("2.db", "9"), other = make("3.db", "10");
+  ASSERT_EQ(one.size(), 300u);
+  auto same = [](const std::vector<CatalogRow>& x, const std::vector<CatalogRow>& y) {
+    if (x.size() != y.size()) return false;
+    for (size_t i = 0; i < x.size(); ++i) {
+      if (x[i].id != y[i].id || x[i].title != y[i].title || x[i].priceCents != y[i].priceCents ||
+          x[i].ends != y[i].ends || x[i].description != y[i].description) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(same(one, again));
+  EXPECT_FALSE(same(one, other));
+  EXPECT_EQ(RunLotsite({"categories", "--db", dir.File("1.db")}).out, RunLotsite({"categories", "--db", dir.File("2.db")}).out);
+  int open = 0, ended = 0;
+  for (const CatalogRow& r : one) (r.ends > 1710072000 ? open : ended)++;
+  EXPECT_GT(open, 150);  // most auctions run at the clock, some have ended
+  EXPECT_GT(ended, 10);
+}
+
+}  // namespace
