@@ -127,14 +127,15 @@ bool CatalogQueries::Item(int64_t id, CatalogItem& item, std::vector<CategoryEnt
   int64_t leaf = s.Int(13);
   s.Reset();
   item.categoryPath.clear();
-  CategoryEntry entry;
-  if (leaf != 0 && Category(leaf, entry)) {
-    item.categoryPath = entry.path;
-    if (trail != nullptr) {
-      trail->clear();
-      for (int64_t at = leaf; at != 0 && Category(at, entry); at = entry.parent) trail->insert(trail->begin(), entry);
-    }
+  auto cached = trails_.find(leaf);
+  if (cached == trails_.end()) {
+    std::vector<CategoryEntry> path;
+    CategoryEntry entry;
+    for (int64_t at = leaf; at != 0 && Category(at, entry); at = entry.parent) path.insert(path.begin(), entry);
+    cached = trails_.emplace(leaf, std::move(path)).first;
   }
+  if (!cached->second.empty()) item.categoryPath = cached->second.back().path;
+  if (trail != nullptr) *trail = cached->second;
   return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ class CatalogQueries {
   Statement item_, category_, children_, all_;
   Statement words_, noWords_;
   Statement listings_[5];
+  // Category trails by leaf; the catalog does not change while it is served.
+  std::map<int64_t, std::vector<CategoryEntry>> trails_;
 };
 
 // The FTS5 expression for the words ("a" AND "b c"), every phrase quoted; "" when there are none.
