@@ -14,9 +14,9 @@ namespace {
 bool InSlotRange(int32_t k) { return k >= 0 && k < SCRAPE_SLOTS; }
 
 // A token that names no set input string, or a slot outside 0..99, is simply not found.
-void Search(ScrapeRecord& record, int32_t k) {
+void Search(ScrapeRecord& record, const char* text, int32_t k) {
   if (!InSlotRange(k) || record.strings[k] == nullptr) return;
-  FindToken(record.strings[k], record.text, record.cursor);
+  FindToken(record.strings[k], text, record.cursor);
 }
 
 // Counters and written slot numbers past 99 still read and move the cursor; nothing is stored.
@@ -37,13 +37,13 @@ void StoreString(ScrapeRecord& record, int32_t k, char* value) {
 }
 
 // Year in the third number: third * 10000 + first * 100 + second, wrapping in 32 bits.
-int32_t ReadDate(ScrapeRecord& record) {
-  uint32_t first = static_cast<uint32_t>(ReadInteger(record.text, record.cursor));
-  SkipBytes(record.cursor, 1);
-  uint32_t second = static_cast<uint32_t>(ReadInteger(record.text, record.cursor));
-  SkipBytes(record.cursor, 1);
-  uint32_t third = static_cast<uint32_t>(ReadInteger(record.text, record.cursor));
-  SkipBytes(record.cursor, 1);
+int32_t ReadDate(const char* text, int32_t& cursor) {
+  uint32_t first = static_cast<uint32_t>(ReadInteger(text, cursor));
+  SkipBytes(cursor, 1);
+  uint32_t second = static_cast<uint32_t>(ReadInteger(text, cursor));
+  SkipBytes(cursor, 1);
+  uint32_t third = static_cast<uint32_t>(ReadInteger(text, cursor));
+  SkipBytes(cursor, 1);
   return static_cast<int32_t>(third * 10000u + first * 100u + second);
 }
 
@@ -66,19 +66,17 @@ void ClearScrapeRecord(ScrapeRecord& record) {
 int RunScrapeCommand(ScrapeRecord& record) {
   const char* command = record.command ? record.command : "";
   const char* text = record.text ? record.text : "";
-  const char* savedText = record.text;
-  record.text = text;
   size_t measured = std::strlen(command);
   int32_t length = measured > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(measured);
   int32_t p = 0;
   while (p < length) {
     switch (command[p]) {
       case 'S':
-        Search(record, record.nextInput++);
+        Search(record, text, record.nextInput++);
         ++p;
         break;
       case 's':
-        Search(record, SlotOperand(command, p));
+        Search(record, text, SlotOperand(command, p));
         break;
       case 'C':
         StoreString(record, record.nextOutput++, CaptureUntil(text, record.cursor, command[p + 1]));
@@ -107,7 +105,7 @@ int RunScrapeCommand(ScrapeRecord& record) {
         ++p;
         break;
       case 'Z':
-        StoreInteger(record, record.nextInteger++, ReadDate(record));
+        StoreInteger(record, record.nextInteger++, ReadDate(text, record.cursor));
         ++p;
         break;
       default:
@@ -116,6 +114,5 @@ int RunScrapeCommand(ScrapeRecord& record) {
         break;
     }
   }
-  record.text = savedText;
   return 1;
 }
