@@ -116,18 +116,6 @@ struct SearchReporter : Reporter {
   }
 };
 
-LRESULT CALLBACK EventWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SOCKET_EVENT) {
-    OnSocketEvent(window, wParam, lParam);
-    return 0;
-  }
-#ifdef _WIN32
-  return DefWindowProcA(window, message, wParam, lParam);
-#else
-  return 0;
-#endif
-}
-
 // Serves the window's messages while a request of the search is outstanding.
 void RunMessageLoop() {
   MSG msg;
@@ -162,7 +150,7 @@ int RunSearchCommandLine(int argc, char** argv) {
   SetDefaultSettings();
   InitRunState();
   ApplySearchFields(options);
-  eventWindow = CreateEventWindow(EventWindowProc);
+  eventWindow = CreateEventWindow(SocketEventWindowProc);
   CatchInterrupt();
 
   PrepareSearch();

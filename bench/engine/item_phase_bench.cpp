@@ -117,11 +117,6 @@ double FloorItemsPerSecond(int port, int items) {
   return items / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-LRESULT EventProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SOCKET_EVENT) OnSocketEvent(window, wParam, lParam);
-  return 0;
-}
-
 double EngineItemsPerSecond(HWND window, int items) {
   ResetRun();
   for (int i = 0; i < items; ++i) searchRun.itemNumbers[i] = 1000 + i;
@@ -149,7 +144,7 @@ int main(int argc, char** argv) {
   InitRunState();
   std::snprintf(ItemHost.name, sizeof ItemHost.name, "127.0.0.1");
   ItemHost.port = server.port;
-  HWND window = CreateEventWindow(EventProc);
+  HWND window = CreateEventWindow(SocketEventWindowProc);
 
   double bestEngine = 0, bestFloor = 0;
   for (int r = 0; r < rounds; ++r) {  // interleaved, so that both see the same machine

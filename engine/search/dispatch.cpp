@@ -83,6 +83,12 @@ void OnSocketEvent(HWND window, WPARAM socket, LPARAM event) {
   }
 }
 
+LRESULT CALLBACK SocketEventWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_SOCKET_EVENT) return DefWindowProcA(window, message, wParam, lParam);
+  OnSocketEvent(window, wParam, lParam);
+  return 0;
+}
+
 void StopSearch() {
   CloseConnection();
   ShowStatus(CurrentFlavour().stopText);

@@ -6,3 +6,6 @@
 // For every WM_SOCKET_EVENT: wParam names the socket, lParam carries the event in its low word.
 void OnSocketEvent(HWND window, WPARAM socket, LPARAM event);
 void StopSearch();
+// A window procedure for a front end whose window serves the search alone (a hidden event
+// window): socket notifications go to OnSocketEvent, everything else to the default handling.
+LRESULT CALLBACK SocketEventWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -151,6 +151,8 @@ LRESULT DispatchMessage(const MSG* msg) {
   return msg->hwnd ? msg->hwnd->procedure(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
 }
 
+LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
 void PostQuitMessage(int exitCode) { queue.push_back({nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0}); }
 
 void PosixWakeMessageLoop() {

@@ -94,6 +94,8 @@ BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax);
 // Takes a waiting message without blocking; returns FALSE when there is none.
 BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT remove);
 LRESULT DispatchMessage(const MSG* msg);
+// Messages a window procedure does not handle itself: nothing to do on Linux.
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001

@@ -27,18 +27,6 @@ namespace {
 
 const int BARRIER_MS = 5000;
 
-LRESULT CALLBACK WireWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SOCKET_EVENT) {
-    OnSocketEvent(window, wParam, lParam);
-    return 0;
-  }
-#ifdef _WIN32
-  return DefWindowProcA(window, message, wParam, lParam);
-#else
-  return 0;
-#endif
-}
-
 // Wakes the message loop once the deadline has passed, unless cancelled first.
 class Watchdog {
  public:
@@ -450,7 +438,7 @@ WireOutcome RunWireCase(const WireCase& c) {
 
   ClearRecordedCalls();
   ResetCloseWatch();
-  HWND window = CreateEventWindow(WireWindowProc);
+  HWND window = CreateEventWindow(SocketEventWindowProc);
   Session session(c, server, window, out);
   bool ended = session.Loop();
   if (!ended) {
