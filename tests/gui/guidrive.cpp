@@ -19,7 +19,21 @@
 namespace {
 
 const DWORD DEFAULT_TIMEOUT = 10000;
+
+std::string Narrow(const wchar_t* text) {
+  int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string out(size > 0 ? size : 1, '\0');
+  WideCharToMultiByte(CP_ACP, 0, text, -1, &out[0], size, nullptr, nullptr);
+  out.resize(size > 0 ? size - 1 : 0);
+  return out;
+}
 const DWORD POLL_MS = 20;
+
+BOOL CALLBACK FirstResourceName(HMODULE, LPCSTR, LPSTR name, LONG_PTR found) {
+  // A name (not a number) lives only during the enumeration: keep a copy.
+  *reinterpret_cast<LPSTR*>(found) = IS_INTRESOURCE(name) ? name : _strdup(name);
+  return FALSE;
+}
 
 struct Failure {
   std::string message;
@@ -42,6 +56,33 @@ struct Driver {
     if (!problem.empty()) Fail(problem);
     if (!c) Fail("no control " + selector);
     return c;
+  }
+
+  // A message answered within the timeout.
+  LRESULT Ask(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, DEFAULT_TIMEOUT, &result)) Fail("the program does not answer");
+    return static_cast<LRESULT>(result);
+  }
+
+  // A combo box's entries, read as wide text: Wine hands a list's text to another process in
+  // UTF-16 only.
+  std::vector<std::string> ComboItems(HWND c) {
+    std::vector<std::string> out;
+    int n = static_cast<int>(Ask(c, CB_GETCOUNT));
+    for (int i = 0; i < n; ++i) {
+      std::vector<wchar_t> text(Ask(c, CB_GETLBTEXTLEN, i) + 1, L'\0');
+      Ask(c, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+      out.push_back(Narrow(text.data()));
+    }
+    return out;
+  }
+
+  void SetText(HWND control, const std::string& text) {
+    int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::vector<wchar_t> wide(size > 0 ? size : 1, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), size);
+    Ask(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.data()));
   }
 
   HWND StatusBar() { return Control("class:msctls_statusbar32"); }
@@ -103,28 +144,49 @@ struct Driver {
     if (!Sync(control)) Fail("the program does not answer");
   }
 
-  int MenuCommand(const std::string& text) {
+  // The menu bar's commands as text and identifier. Read from the window when the platform
+  // lets another process read it, else (Wine) from the program file's first menu resource.
+  std::vector<std::pair<std::string, int>> MenuItems() {
+    std::vector<std::pair<std::string, int>> items;
     HMENU menu = GetMenu(Main());
-    if (!menu) Fail("the window has no menu");
-    int n = GetMenuItemCount(menu);
+    HMODULE module = nullptr;
+    if (!menu || GetMenuItemCount(menu) <= 0) {
+      menu = nullptr;
+      char path[MAX_PATH] = "";
+      DWORD size = sizeof path;
+      if (target.process.hProcess && QueryFullProcessImageNameA(target.process.hProcess, 0, path, &size)) {
+        module = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+      }
+      LPSTR first = nullptr;
+      if (module) {
+        EnumResourceNamesA(module, RT_MENU, FirstResourceName, reinterpret_cast<LONG_PTR>(&first));
+        if (first) menu = LoadMenuA(module, first);
+      }
+    }
+    int n = menu ? GetMenuItemCount(menu) : 0;
     for (int i = 0; i < n; ++i) {
       char name[256] = "";
       GetMenuStringA(menu, i, name, sizeof name, MF_BYPOSITION);
-      if (text == name) return static_cast<int>(GetMenuItemID(menu, i));
+      int id = GetSubMenu(menu, i) ? -1 : static_cast<int>(GetMenuItemID(menu, i));
+      items.emplace_back(name, id);
+    }
+    if (module) {
+      DestroyMenu(menu);
+      FreeLibrary(module);
+    }
+    return items;
+  }
+
+  int MenuCommand(const std::string& text) {
+    for (const auto& [name, id] : MenuItems()) {
+      if (name == text && id >= 0) return id;
     }
     Fail("no menu command \"" + text + "\"");
   }
 
   std::string MenuBar() {
-    HMENU menu = GetMenu(Main());
     std::string out;
-    int n = menu ? GetMenuItemCount(menu) : 0;
-    for (int i = 0; i < n; ++i) {
-      char name[256] = "";
-      GetMenuStringA(menu, i, name, sizeof name, MF_BYPOSITION);
-      HMENU sub = GetSubMenu(menu, i);
-      out += (i ? "\t" : "") + std::string(name) + "=" + std::to_string(static_cast<int>(GetMenuItemID(menu, i))) + (sub ? "(popup)" : "");
-    }
+    for (const auto& [name, id] : MenuItems()) out += (out.empty() ? "" : "\t") + name + "=" + std::to_string(id);
     return out;
   }
 
@@ -135,12 +197,14 @@ struct Driver {
   void Select(HWND combo, const std::string& which) {
     LRESULT index;
     if (which.rfind("text:", 0) == 0) {
-      index = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(which.c_str() + 5));
-      if (index == CB_ERR) Fail("no entry " + which);
+      std::vector<std::string> items = ComboItems(combo);
+      index = 0;
+      while (index < static_cast<LRESULT>(items.size()) && items[index] != which.substr(5)) ++index;
+      if (index == static_cast<LRESULT>(items.size())) Fail("no entry " + which);
     } else {
       index = std::atoi(which.c_str());
     }
-    if (SendMessageA(combo, CB_SETCURSEL, index, 0) == CB_ERR) Fail("no entry " + which);
+    if (Ask(combo, CB_SETCURSEL, index) == CB_ERR) Fail("no entry " + which);
     // Choosing with the mouse or the keyboard tells the parent; CB_SETCURSEL alone does not.
     PostCommand(GetParent(combo), GetDlgCtrlID(combo), CBN_SELCHANGE, combo);
     Sync(combo);
@@ -149,7 +213,7 @@ struct Driver {
   std::vector<std::vector<std::string>> Rows(HWND list) {
     int columns = 0;
     if (!ListViewColumnCount(list, columns)) Fail("the list view does not answer");
-    int rows = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    int rows = static_cast<int>(Ask(list, LVM_GETITEMCOUNT));
     std::vector<std::vector<std::string>> out(rows);
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < columns; ++c) {
@@ -218,18 +282,12 @@ struct Driver {
       return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
     }
     if (what == "visible") return IsWindowVisible(c) ? "1" : "0";
-    if (what == "checked") return std::to_string(SendMessageA(c, BM_GETCHECK, 0, 0));
+    if (what == "checked") return std::to_string(Ask(c, BM_GETCHECK));
     if (what == "class") return ClassOf(c);
-    if (what == "selection") return std::to_string(static_cast<int>(SendMessageA(c, CB_GETCURSEL, 0, 0)));
+    if (what == "selection") return std::to_string(static_cast<int>(Ask(c, CB_GETCURSEL)));
     if (what == "items") {
-      int n = static_cast<int>(SendMessageA(c, CB_GETCOUNT, 0, 0));
       std::string out;
-      for (int i = 0; i < n; ++i) {
-        int length = static_cast<int>(SendMessageA(c, CB_GETLBTEXTLEN, i, 0));
-        std::vector<char> text(length > 0 ? length + 1 : 1, '\0');
-        SendMessageA(c, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-        out += (i ? "\n" : "") + std::string(text.data());
-      }
+      for (const std::string& item : ComboItems(c)) out += (out.empty() ? "" : "\n") + item;
       return out;
     }
     if (what == "rows") {
@@ -287,17 +345,14 @@ void Driver::Run(const std::vector<std::string>& a) {
   else if (c == "sync") { if (!Sync(Main())) Fail("the program does not answer"); }
   else if (c == "set-text") {
     Need(a, 3, "set-text CONTROL TEXT");
-    HWND ctl = Control(a[1]);
-    DWORD_PTR ignored;
-    SendMessageTimeoutA(ctl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(a[2].c_str()), SMTO_NORMAL, DEFAULT_TIMEOUT, &ignored);
+    SetText(Control(a[1]), a[2]);
   }
   else if (c == "focus") { Need(a, 2, "focus CONTROL"); Focus(Control(a[1])); }
   else if (c == "enter") {
     Need(a, 3, "enter CONTROL TEXT");
     HWND ctl = Control(a[1]);
     Focus(ctl);
-    DWORD_PTR ignored;
-    SendMessageTimeoutA(ctl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(a[2].c_str()), SMTO_NORMAL, DEFAULT_TIMEOUT, &ignored);
+    SetText(ctl, a[2]);
     Focus(Main());
   }
   else if (c == "click") { Need(a, 2, "click CONTROL"); HWND b = Control(a[1]); PostMessageA(b, BM_CLICK, 0, 0); Sync(b); }
@@ -324,7 +379,7 @@ void Driver::Run(const std::vector<std::string>& a) {
   }
   else if (c == "expect-row-count") {
     Need(a, 3, "expect-row-count CONTROL N");
-    Expect("rows of " + a[1], a[2], std::to_string(SendMessageA(Control(a[1]), LVM_GETITEMCOUNT, 0, 0)));
+    Expect("rows of " + a[1], a[2], std::to_string(Ask(Control(a[1]), LVM_GETITEMCOUNT)));
   }
   else if (c == "expect-missing") {
     Need(a, 2, "expect-missing CONTROL");
