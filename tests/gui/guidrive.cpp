@@ -4,6 +4,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -190,8 +193,16 @@ struct Driver {
     return out;
   }
 
+  // Hands a message to the window's thread ahead of its posted ones and waits until it has
+  // been handled, or until the handling has entered a modal loop (an ERROR box): a message
+  // sent after it is answered at the first of the two.
+  void Act(HWND to, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!SendNotifyMessageA(to, message, wParam, lParam)) Fail("cannot reach the window");
+    if (!Sync(to, 60000)) Fail("the program does not answer");
+  }
+
   void PostCommand(HWND to, int id, int code, HWND from) {
-    PostMessageA(to, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(from));
+    Act(to, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(from));
   }
 
   void Select(HWND combo, const std::string& which) {
@@ -207,7 +218,6 @@ struct Driver {
     if (Ask(combo, CB_SETCURSEL, index) == CB_ERR) Fail("no entry " + which);
     // Choosing with the mouse or the keyboard tells the parent; CB_SETCURSEL alone does not.
     PostCommand(GetParent(combo), GetDlgCtrlID(combo), CBN_SELCHANGE, combo);
-    Sync(combo);
   }
 
   std::vector<std::vector<std::string>> Rows(HWND list) {
@@ -236,8 +246,8 @@ struct Driver {
     if (how == "key") {
       Focus(list);
       if (!ListViewFocusRow(list, row)) Fail("cannot focus row " + std::to_string(row));
-      PostMessageA(list, WM_KEYDOWN, VK_RETURN, 1);
-      PostMessageA(list, WM_KEYUP, VK_RETURN, 0xC0000001);
+      Act(list, WM_KEYDOWN, VK_RETURN, 1);
+      Act(list, WM_KEYUP, VK_RETURN, 0xC0000001);
     } else if (how == "double-click") {
       PostMouse(list, WM_LBUTTONDOWN, p);
       PostMouse(list, WM_LBUTTONUP, p);
@@ -355,9 +365,9 @@ void Driver::Run(const std::vector<std::string>& a) {
     SetText(ctl, a[2]);
     Focus(Main());
   }
-  else if (c == "click") { Need(a, 2, "click CONTROL"); HWND b = Control(a[1]); PostMessageA(b, BM_CLICK, 0, 0); Sync(b); }
-  else if (c == "menu") { Need(a, 2, "menu TEXT"); PostCommand(Main(), MenuCommand(a[1]), 0, nullptr); Sync(Main()); }
-  else if (c == "command") { Need(a, 2, "command ID"); PostCommand(Main(), std::atoi(a[1].c_str()), 0, nullptr); Sync(Main()); }
+  else if (c == "click") { Need(a, 2, "click CONTROL"); Act(Control(a[1]), BM_CLICK, 0, 0); }
+  else if (c == "menu") { Need(a, 2, "menu TEXT"); PostCommand(Main(), MenuCommand(a[1]), 0, nullptr); }
+  else if (c == "command") { Need(a, 2, "command ID"); PostCommand(Main(), std::atoi(a[1].c_str()), 0, nullptr); }
   else if (c == "select") { Need(a, 3, "select CONTROL INDEX|text:TEXT"); Select(Control(a[1]), a[2]); }
   else if (c == "activate") { Need(a, 4, "activate CONTROL ROW key|double-click"); Activate(Control(a[1]), std::atoi(a[2].c_str()), a[3]); }
   else if (c == "resize") { Need(a, 3, "resize W H"); Resize(std::atoi(a[1].c_str()), std::atoi(a[2].c_str())); }
@@ -380,6 +390,14 @@ void Driver::Run(const std::vector<std::string>& a) {
   else if (c == "expect-row-count") {
     Need(a, 3, "expect-row-count CONTROL N");
     Expect("rows of " + a[1], a[2], std::to_string(Ask(Control(a[1]), LVM_GETITEMCOUNT)));
+  }
+  else if (c == "wait-rows") {
+    Need(a, 3, "wait-rows CONTROL N [MS]");
+    HWND list = Control(a[1]);
+    LRESULT n = 0;
+    if (!WaitFor(TimeoutArg(a, 3), [&] { return (n = Ask(list, LVM_GETITEMCOUNT)) == std::atoi(a[2].c_str()); })) {
+      Expect("rows of " + a[1], a[2], std::to_string(n));
+    }
   }
   else if (c == "expect-missing") {
     Need(a, 2, "expect-missing CONTROL");
@@ -410,7 +428,7 @@ void Driver::Run(const std::vector<std::string>& a) {
     std::string problem;
     if (!Screenshot(main, a[1], problem)) Fail(problem);
   }
-  else if (c == "close") { PostMessageA(Main(), WM_CLOSE, 0, 0); }
+  else if (c == "close") { SendNotifyMessageA(Main(), WM_CLOSE, 0, 0); }
   else if (c == "wait-exit") {
     if (!target.process.hProcess) Fail("no program was started");
     if (WaitForSingleObject(target.process.hProcess, TimeoutArg(a, 1)) != WAIT_OBJECT_0) Fail("the program did not end");
@@ -431,6 +449,8 @@ int Usage() {
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  // Lines end in a line feed alone, as the shell that reads them expects.
+  _setmode(_fileno(stdout), _O_BINARY);
   Driver driver;
   int status = 0;
   for (int i = 1; i < argc && status == 0; ++i) {
