@@ -44,6 +44,7 @@ struct Failure {
 
 struct Driver {
   Target target;
+  std::vector<HANDLE> heldFiles;  // opened with no sharing, so that no other process may open them
   std::string where;  // "file:line" of the command running
 
   [[noreturn]] void Fail(const std::string& message) { throw Failure{message}; }
@@ -246,8 +247,12 @@ struct Driver {
     if (how == "key") {
       Focus(list);
       if (!ListViewFocusRow(list, row)) Fail("cannot focus row " + std::to_string(row));
-      Act(list, WM_KEYDOWN, VK_RETURN, 1);
-      Act(list, WM_KEYUP, VK_RETURN, 0xC0000001);
+      // A real key press: the list must be the focus of the foreground window.
+      INPUT keys[2] = {};
+      keys[0].type = keys[1].type = INPUT_KEYBOARD;
+      keys[0].ki.wVk = keys[1].ki.wVk = VK_RETURN;
+      keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+      if (SendInput(2, keys, sizeof keys[0]) != 2) Fail("the key press was not taken");
     } else if (how == "double-click") {
       PostMouse(list, WM_LBUTTONDOWN, p);
       PostMouse(list, WM_LBUTTONUP, p);
@@ -427,6 +432,16 @@ void Driver::Run(const std::vector<std::string>& a) {
     Sleep(300);
     std::string problem;
     if (!Screenshot(main, a[1], problem)) Fail(problem);
+  }
+  else if (c == "hold-file") {
+    Need(a, 2, "hold-file PATH");
+    HANDLE file = CreateFileA(a[1].c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) Fail("cannot open " + a[1]);
+    heldFiles.push_back(file);
+  }
+  else if (c == "release-files") {
+    for (HANDLE file : heldFiles) CloseHandle(file);
+    heldFiles.clear();
   }
   else if (c == "close") { SendNotifyMessageA(Main(), WM_CLOSE, 0, 0); }
   else if (c == "wait-exit") {

@@ -1,5 +1,5 @@
 # Start-up, the two modes by button and by menu, the layout, the control table.
-new_case startup
+lotpage_case startup
 printf 'Antiques 20\nBooks 267\nCoins 11116\n' > "$CASE_DIR/category"
 drive <<'GD'
 start ${LOTPAGE}

@@ -3,7 +3,7 @@
 entries() { local i; for ((i = 0; i < $1; i++)); do printf 'Cat%d %d\n' "$i" "$((1000 + i))"; done; }
 
 for count in missing 2000 2001 2005; do
-  new_case "category_$count"
+  lotpage_case "category_$count"
   [ "$count" = missing ] || entries "$count" > "$CASE_DIR/category"
   if [ "$count" = missing ]; then
     error='expect-error "Could not load the category file"'; items=0; selection=-1
@@ -26,7 +26,7 @@ GD
   [ "$count" = missing ] || expect_eq "$count entries: last item" "Cat1999" "$(grep '^Cat' "$CASE_DIR/drive.out" | tail -n 1)"
 done
 
-new_case category_forms
+lotpage_case category_forms
 long="L$(printf 'o%.0s' $(seq 298))n"
 printf 'Octal 020\nHex 0x20\nDecimal 20\nAntique Toys 21\n%s 7\nAfter 8\n' "$long" > "$CASE_DIR/category"
 start_wire "$CASES/listing_empty.case"

@@ -1,6 +1,6 @@
 # Each setting taken from its control when the control says so (an edit box when it loses the
 # focus, a list on a selection change, the switch on a click), seen in the request lines.
-new_case settings
+lotpage_case settings
 printf 'Antiques 20\nBooks 267\n' > "$CASE_DIR/category"
 start_wire "$CASES/listing_empty.case"
 drive <<'GD'
