@@ -433,6 +433,18 @@ void Driver::Run(const std::vector<std::string>& a) {
     std::string problem;
     if (!Screenshot(main, a[1], problem)) Fail(problem);
   }
+  else if (c == "wait-lines") {
+    Need(a, 3, "wait-lines FILE N [MS]");
+    int want = std::atoi(a[2].c_str()), have = 0;
+    auto count = [&] {
+      std::ifstream in(a[1]);
+      std::string line;
+      have = 0;
+      while (std::getline(in, line)) ++have;
+      return have >= want;
+    };
+    if (!WaitFor(TimeoutArg(a, 3), count)) Fail(a[1] + " has " + std::to_string(have) + " lines, not " + a[2]);
+  }
   else if (c == "hold-file") {
     Need(a, 2, "hold-file PATH");
     HANDLE file = CreateFileA(a[1].c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

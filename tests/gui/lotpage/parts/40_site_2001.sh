@@ -24,9 +24,11 @@ print rows class:SysListView32
 echo ---
 screenshot results.png
 click text:Browser
-expect-no-error
+wait-lines Z:${GAVELRY_BROWSER_LOG} 1
 activate class:SysListView32 2 double-click
+wait-lines Z:${GAVELRY_BROWSER_LOG} 2
 activate class:SysListView32 0 double-click
+wait-lines Z:${GAVELRY_BROWSER_LOG} 3
 click "text:Category Search"
 select id:1003 ${CATEGORY_INDEX}
 select id:1014 "text:List all items"

@@ -6,9 +6,9 @@ drive <<'GD'
 start ${LOTPAGE}
 window "class:SEARCH ENGINE"
 click text:Browser
-expect-no-error
+wait-lines Z:${GAVELRY_BROWSER_LOG} 1
 click text:Browser
-expect-no-error
+wait-lines Z:${GAVELRY_BROWSER_LOG} 2
 menu Help
 expect-error "${BROWSER_ERROR}"
 close
@@ -26,7 +26,7 @@ drive <<'GD'
 start ${LOTPAGE}
 window "class:SEARCH ENGINE"
 menu Help
-expect-no-error
+wait-lines Z:${GAVELRY_BROWSER_LOG} 1
 close
 wait-exit
 GD
@@ -44,7 +44,7 @@ window "class:SEARCH ENGINE"
 hold-file temp.htm
 click text:Browser
 expect-error "Could not write the html file"
-expect-no-error
+wait-lines Z:${GAVELRY_BROWSER_LOG} 1
 release-files
 close
 wait-exit
