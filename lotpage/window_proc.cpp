@@ -7,14 +7,15 @@
 #include <cstdio>
 
 #include "category_file.h"
-#include "engine_pending.h"
 #include "frontend.h"
 #include "results_page.h"
 #include "scrape/scanners.h"
 #include "search/dispatch.h"
+#include "search/engine_setup.h"
 #include "search/keyword_search.h"
 #include "search/run_state.h"
 #include "search/search_start.h"
+#include "search/setting_rules.h"
 #include "search/settings.h"
 
 namespace {
