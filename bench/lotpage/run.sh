@@ -28,11 +28,13 @@ read -r -t 10 line <&"${SITE_PROC[0]}"
 address="${line#listening on }"
 export GAVELRY_SEARCH_HOST="$address" GAVELRY_ITEM_HOST="$address" GAVELRY_LISTINGS_HOST="$address"
 export LOTPAGE="Z:$WIN_BIN/lotpage.exe" KEYWORD
+# SHOW 0 hides the window for the search: what the program costs without Wine's painting.
 cat > "$dir/search.gd" <<'GD'
 start ${LOTPAGE}
 window "class:SEARCH ENGINE"
 click "text:Keyword Search"
 enter id:1000 ${KEYWORD}
+show ${SHOW}
 stopwatch start
 click text:Search
 wait-status "End of search" 600000
@@ -41,22 +43,34 @@ expect-row-count class:SysListView32 200
 close
 wait-exit
 GD
-ms() { date +%s%N | awk '{printf "%d", $1 / 1000000}'; }
-best_page=0; best_query=0; best_start=0
+ms() { echo $(( $(date +%s%N) / 1000000 )); }
+best_page=0; best_hidden=0; best_query=0
+lotpage_search() {  # SHOW: milliseconds from Search to "End of search"
+  (cd "$dir" && SHOW="$1" wine "$WIN_BIN/guidrive.exe" search.gd | sed -n 's/^stopwatch \([0-9]*\) ms$/\1/p')
+}
+better() { if [ "$1" -eq 0 ] || [ "$2" -lt "$1" ]; then echo "$2"; else echo "$1"; fi; }
 for round in $(seq "$ROUNDS"); do
-  t0=$(ms); (cd "$dir" && wine "$WIN_BIN/lotquery.exe" --help > /dev/null); t1=$(ms)
-  start=$((t1 - t0))
+  # The start of a console program under Wine, left out of its time: the best of three.
+  start=0
+  for _ in 1 2 3; do
+    t0=$(ms); (cd "$dir" && wine "$WIN_BIN/lotquery.exe" --help > /dev/null); t1=$(ms)
+    start=$(better "$start" $((t1 - t0)))
+  done
   t0=$(ms); (cd "$dir" && wine "$WIN_BIN/lotquery.exe" --hits 200 --format tsv "$KEYWORD" > query.out); t1=$(ms)
   query=$((t1 - t0 - start))
   items=$(($(wc -l < "$dir/query.out") - 1))
   [ "$items" -eq 200 ] || { echo "lotquery found $items items, not 200" >&2; exit 1; }
-  page=$(cd "$dir" && wine "$WIN_BIN/guidrive.exe" search.gd | sed -n 's/^stopwatch \([0-9]*\) ms$/\1/p')
-  [ -n "$page" ] || { echo "the lotpage search did not end" >&2; exit 1; }
-  printf 'round %d: lotpage %d ms, lotquery %d ms (process start %d ms left out)\n' "$round" "$page" "$query" "$start"
-  if [ "$best_page" -eq 0 ] || [ "$page" -lt "$best_page" ]; then best_page=$page; fi
-  if [ "$best_query" -eq 0 ] || [ "$query" -lt "$best_query" ]; then best_query=$query; best_start=$start; fi
+  page=$(lotpage_search 1)
+  hidden=$(lotpage_search 0)
+  [ -n "$page" ] && [ -n "$hidden" ] || { echo "a lotpage search did not end" >&2; exit 1; }
+  printf 'round %d: lotquery %d ms (process start %d ms left out), lotpage %d ms, hidden %d ms\n' \
+    "$round" "$query" "$start" "$page" "$hidden"
+  best_page=$(better "$best_page" "$page")
+  best_hidden=$(better "$best_hidden" "$hidden")
+  best_query=$(better "$best_query" "$query")
 done
-awk -v p="$best_page" -v q="$best_query" 'BEGIN {
-  printf "| | ms | items/s |\n|---|---|---|\n"
-  printf "| lotquery.exe | %d | %.0f |\n| lotpage.exe | %d | %.0f |\n", q, 200000 / q, p, 200000 / p
-  printf "| ratio (lotpage / lotquery items/s) | | %.2f |\n", q / p }'
+awk -v p="$best_page" -v h="$best_hidden" -v q="$best_query" 'BEGIN {
+  printf "| 200 items, Search to \"End of search\" | ms | items/s | against lotquery.exe |\n|---|---|---|---|\n"
+  printf "| lotquery.exe | %d | %.0f | 1.00 |\n", q, 200000 / q
+  printf "| lotpage.exe, window shown | %d | %.0f | %.2f |\n", p, 200000 / p, q / p
+  printf "| lotpage.exe, window hidden | %d | %.0f | %.2f |\n", h, 200000 / h, q / h }'

@@ -454,6 +454,12 @@ void Driver::Run(const std::vector<std::string>& a) {
     if (a[1] == "start") stopwatchStart = now;
     else std::cout << "stopwatch " << (now.QuadPart - stopwatchStart.QuadPart) * 1000 / frequency.QuadPart << " ms" << std::endl;
   }
+  else if (c == "show") {
+    Need(a, 2, "show 0|1 [CONTROL]");
+    HWND w = a.size() > 2 ? Control(a[2]) : Main();
+    ShowWindow(w, a[1] == "1" ? SW_SHOW : SW_HIDE);
+    Sync(Main());
+  }
   else if (c == "hold-file") {
     Need(a, 2, "hold-file PATH");
     HANDLE file = CreateFileA(a[1].c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
