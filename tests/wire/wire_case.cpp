@@ -350,6 +350,10 @@ struct Parser {
     } else if (StartsWith(s, "run ")) {
       AddCheck(Check::RUN);
       if (!ParseFields(After(s, "run "), c.checks.back().fields)) return Fail("run key=value ...");
+    } else if (StartsWith(s, "live-blocks ")) {
+      if (!ParseInt(After(s, "live-blocks "), n)) return Fail("live-blocks N");
+      AddCheck(Check::LIVE_BLOCKS);
+      c.checks.back().number = n;
     } else if (StartsWith(s, "read-steps ")) {
       if (!ParseInt(After(s, "read-steps "), n)) return Fail("read-steps N");
       AddCheck(Check::READ_STEPS);
