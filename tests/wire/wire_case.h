@@ -63,6 +63,8 @@ struct WireCase {
   // Set by the failure-injection tests: the engine may fail to start, and the search then runs on
   // whatever it has.
   bool engineMayFailToStart = false;
+  // "fail alloc|socket|connect|async-select N": the Nth such call of the engine after start-up fails.
+  std::vector<std::pair<std::string, int>> injected;
 };
 
 // Turns \n, \r, \t, \\ and \xHH into their bytes.

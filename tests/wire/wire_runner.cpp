@@ -457,6 +457,11 @@ WireOutcome RunWireCase(const WireCase& c) {
   if (!StartEngine(c.flavour == "lotscope" ? FLAVOUR_LOTSCOPE : FLAVOUR_LOTPAGE) && !c.engineMayFailToStart)
     out.failures.push_back("the engine did not start");
   if (c.hits > 0) ApplyMaxHits(c.hits);
+  for (const auto& [kind, nth] : c.injected) {
+    FaultCall call = kind == "alloc" ? FAULT_GLOBAL_ALLOC : kind == "socket" ? FAULT_SOCKET
+                     : kind == "connect" ? FAULT_CONNECT : FAULT_ASYNC_SELECT;
+    FailNthCall(call, nth);
+  }
   searchSettings.category = c.category;
   searchSettings.listingKind = c.listingKind;
   ApplyFilters(c);
@@ -483,6 +488,7 @@ WireOutcome RunWireCase(const WireCase& c) {
   Checker{c, requests, out, blocksBefore}.All();
   out.transcript = Transcript(requests);
   StopEngine();
+  if (!c.injected.empty()) ResetFaultSeam();  // what the case armed ends with it
   if (LiveGlobalBlocks() != blocksBefore)
     out.failures.push_back(std::to_string(LiveGlobalBlocks() - blocksBefore) +
                            " blocks of the engine were not freed by StopEngine (a leak)");
