@@ -39,7 +39,15 @@ void Notify(Watch& w, long event, int error) {
 }
 
 // Looks at one ready socket: data waiting means FD_READ, an orderly end or a reset means FD_CLOSE.
-void Examine(Watch& w) {
+// Readable without an end or an error in sight can only be data, so no peek is needed for it.
+void Examine(Watch& w, short revents) {
+  if ((revents & POLLIN) && !(revents & (POLLRDHUP | POLLHUP | POLLERR))) {
+    if (w.events & FD_READ) {
+      Notify(w, FD_READ, 0);
+      w.readQueued = true;
+    }
+    return;
+  }
   char byte;
   ssize_t n = recv(w.socket, &byte, 1, MSG_PEEK);
   if (n > 0) {
@@ -62,7 +70,7 @@ void Poll(bool block) {
   fds.push_back({wakePipe[0], POLLIN, 0});
   for (size_t i = 0; i < watches.size(); ++i) {
     if (watches[i].readQueued || watches[i].closeSent) continue;
-    fds.push_back({watches[i].socket, POLLIN, 0});
+    fds.push_back({watches[i].socket, POLLIN | POLLRDHUP, 0});
     owners.push_back(i);
   }
   int ready = poll(fds.data(), fds.size(), block ? -1 : 0);
@@ -74,7 +82,7 @@ void Poll(bool block) {
     queue.push_back({nullptr, WM_NULL, 0, 0});
   }
   for (size_t k = 1; k < fds.size(); ++k) {
-    if (fds[k].revents) Examine(watches[owners[k - 1]]);
+    if (fds[k].revents) Examine(watches[owners[k - 1]], fds[k].revents);
   }
 }
 

@@ -74,6 +74,15 @@ struct MSG {
 #define GMEM_ZEROINIT 0x0040
 #define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
 
+// Host lookups answer from a resolver cache, as Winsock's do (posix/resolver.cpp), and a failed
+// connect drops the answers that led to it. Function-like macros, so that only calls are renamed.
+hostent* PosixGetHostByName(const char* name);
+hostent* PosixGetHostByAddr(const void* address, socklen_t length, int type);
+int PosixConnect(int s, const sockaddr* address, socklen_t length);
+#define gethostbyname(name) PosixGetHostByName(name)
+#define gethostbyaddr(address, length, type) PosixGetHostByAddr(address, length, type)
+#define connect(s, address, length) PosixConnect(s, address, length)
+
 int WSAStartup(WORD versionRequested, WSADATA* data);
 int WSACleanup();
 int WSAGetLastError();
