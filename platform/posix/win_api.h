@@ -20,6 +20,7 @@ typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
 typedef int BOOL;
 typedef void* HGLOBAL;
+typedef void* HANDLE;
 
 #ifndef TRUE
 #define TRUE 1
@@ -104,6 +105,13 @@ BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax);
 // Looks at (PM_NOREMOVE) or takes (PM_REMOVE) the first waiting message that passes the same
 // filter, without blocking; returns FALSE when there is none.
 BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT remove);
+// Waits until a message is queued or the time is up (WAIT_OBJECT_0 + count or WAIT_TIMEOUT);
+// only the form without handles (count 0) is served.
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask);
+#define WAIT_OBJECT_0 0x00000000UL
+#define WAIT_TIMEOUT 0x00000102UL
+#define INFINITE 0xFFFFFFFFUL
+#define QS_ALLINPUT 0x04FF
 LRESULT DispatchMessage(const MSG* msg);
 // Messages a window procedure does not handle itself: nothing to do on Linux.
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
