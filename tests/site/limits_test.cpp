@@ -83,6 +83,25 @@ TEST_F(Limits, PipeliningClientThatNeverReadsIsHeldBackAndClosed) {
   ExpectStillServing("closing it");
 }
 
+// A client that pipelines many requests and shuts its side gets every reply, also those that were
+// held back while earlier replies waited, then the close.
+TEST_F(Limits, PipelinedRequestsBeforeAHalfCloseAreAllAnswered) {
+  Client client(port());
+  std::string request = std::string(ITEM_LINE) + " HTTP/1.1\r\nHost: x\r\n\r\n";
+  std::string all;
+  for (int i = 0; i < 300; ++i) all += request;  // replies of well over the limit of unsent output
+  ASSERT_TRUE(client.Send(all));
+  shutdown(client.fd(), SHUT_WR);
+  bool closed = false;
+  std::string replies = client.ReadToClose(10000, &closed);
+  EXPECT_TRUE(closed);
+  size_t count = 0;
+  for (size_t at = replies.find("HTTP/1.1 200 OK"); at != std::string::npos; at = replies.find("HTTP/1.1 200 OK", at + 1)) {
+    ++count;
+  }
+  EXPECT_EQ(count, 300u);
+}
+
 // Out of descriptors, the server neither spins nor stops: it serves the connections it has and
 // accepts again once descriptors are free.
 TEST(LimitsOfDescriptors, NoSpinWhenDescriptorsRunOut) {
