@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "page_cache.h"
+
 namespace {
 
 int HexValue(char c) {
@@ -147,7 +149,7 @@ Page Route(PageContext& context, const std::string& rawTarget) {
   if (path == "/aw-cgi/eBayISAPI.dll") {
     std::map<std::string, std::string> parameters = ParseQuery(query);
     int64_t item = NumberOr(parameters, "item", 0);
-    if (parameters.count("ViewItem") != 0) return ItemPage(context, item);
+    if (parameters.count("ViewItem") != 0) return CachedItemPage(context, item);
   }
   return NotFoundPage(path);
 }

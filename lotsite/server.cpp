@@ -21,6 +21,7 @@
 
 #include "catalog_queries.h"
 #include "http_session.h"
+#include "page_cache.h"
 #include "router.h"
 
 namespace {
@@ -52,6 +53,7 @@ struct Server::Shared {
   std::mutex logMutex;
   FILE* log = nullptr;
   std::vector<std::thread> threads;
+  PageCache pages;
 
   void Log(const std::string& line) {
     if (log == nullptr) return;
@@ -80,6 +82,7 @@ class Worker {
       error = "catalog " + shared_.options.dbPath + " lacks the site's tables: " + catalog_.LastError();
       return false;
     }
+    pages_.reset(new PageCacheView(shared_.pages, catalog_));
     epoll_ = epoll_create1(EPOLL_CLOEXEC);
     epoll_event listen = {};
     listen.events = EPOLLIN | EPOLLEXCLUSIVE;
@@ -93,7 +96,7 @@ class Worker {
       return false;
     }
     hooks_.route = [this](const std::string& target) {
-      PageContext context{*queries_, shared_.options.clock.Now(), shared_.options.clock.shift()};
+      PageContext context{*queries_, shared_.options.clock.Now(), shared_.options.clock.shift(), pages_.get()};
       return Route(context, target);
     };
     hooks_.log = [this](const std::string& line) { shared_.Log(line); };
@@ -239,6 +242,7 @@ class Worker {
   Server::Shared& shared_;
   Catalog catalog_;
   CatalogQueries* queries_;
+  std::unique_ptr<PageCacheView> pages_;
   int epoll_ = -1;
   std::unordered_map<int, Connection> connections_;
   SessionHooks hooks_;
