@@ -41,6 +41,7 @@ struct Connection {
   bool closing = false;   // close once `out` is written
   bool draining = false;  // written and shut down; waiting for the peer's close
   bool wantWrite = false;
+  bool watched = false;   // in the worker's epoll set
 };
 
 }  // namespace
@@ -135,23 +136,25 @@ class Worker {
  private:
   int SweepInterval() const { return std::max(50, std::min(1000, shared_.options.requestTimeoutMs / 4)); }
 
+  // One connection a wake: every worker waits on the listening socket, so the next connection
+  // wakes another, idle worker, and a few busy connections are spread over the threads.
   void Accept() {
-    for (;;) {
-      int fd = accept4(shared_.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-      if (fd < 0) return;  // EAGAIN: another worker took it, or nothing left
-      int one = 1;
-      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-      epoll_event event = {};
-      event.events = EPOLLIN;
-      event.data.u64 = static_cast<uint64_t>(fd);
-      if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
-        close(fd);
-        continue;
-      }
-      Connection& c = connections_[fd];
-      c.fd = fd;
-      c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;
+    int fd = accept4(shared_.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return;  // EAGAIN: another worker took it
+    Connection& c = connections_[fd];
+    c.fd = fd;
+    c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;
+    // A client sends its request as soon as it is connected, so it is mostly here already: read
+    // it at once, and watch the connection only when it stays open.
+    if (!OnReadable(c)) return;
+    epoll_event event = {};
+    event.events = c.wantWrite ? (EPOLLIN | EPOLLOUT) : EPOLLIN;
+    event.data.u64 = static_cast<uint64_t>(fd);
+    if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
+      Close(c);
+      return;
     }
+    c.watched = true;
   }
 
   // False when the connection was closed.
@@ -163,6 +166,8 @@ class Worker {
       if (got > 0) {
         if (!c.draining && !c.closing) c.in.append(buffer, static_cast<size_t>(got));
         if (c.in.size() > 2 * (limits_.maxRequestLine + limits_.maxHeaderBytes)) break;
+        // A short read took all there was: the next bytes, if any, wake the loop again.
+        if (static_cast<size_t>(got) < sizeof buffer) break;
         continue;
       }
       if (got == 0) peerClosed = true;
@@ -214,6 +219,7 @@ class Worker {
   bool WantWrite(Connection& c, bool want) {
     if (c.wantWrite == want) return true;
     c.wantWrite = want;
+    if (!c.watched) return true;  // Accept adds it with the events it wants
     epoll_event event = {};
     event.events = want ? (EPOLLIN | EPOLLOUT) : EPOLLIN;
     event.data.u64 = static_cast<uint64_t>(c.fd);
@@ -291,7 +297,10 @@ bool Server::Start(std::string& error) {
   addr.sin_port = htons(s.options.port);
   inet_pton(AF_INET, s.options.address.c_str(), &addr.sin_addr);
   int one = 1;
-  if (s.listenFd >= 0) setsockopt(s.listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  if (s.listenFd >= 0) {
+    setsockopt(s.listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    setsockopt(s.listenFd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // accepted sockets inherit it
+  }
   if (s.listenFd < 0 || s.stopFd < 0 || bind(s.listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
       listen(s.listenFd, 1024) != 0) {
     error = "cannot listen on " + s.options.address + ":" + std::to_string(s.options.port) + ": " +
