@@ -1,6 +1,17 @@
 // The shared cache of written item pages and each serving thread's view of it.
 #include "page_cache.h"
 
+#include <chrono>
+
+namespace {
+
+int64_t MonotonicMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
 PageCache::PageCache(size_t byteBudget) : shardBudget_(byteBudget / SHARDS) {}
 
 bool PageCache::Find(int64_t key, SiteTime now, uint64_t generation, Page& page) {
@@ -40,8 +51,8 @@ void PageCache::Keep(int64_t key, const Page& page, uint64_t generation) {
   shard.bytes += e.body.size();
 }
 
-PageCacheView::PageCacheView(PageCache& cache, Catalog& catalog)
-    : cache_(cache), dataVersion_(catalog.db(), "PRAGMA data_version") {
+PageCacheView::PageCacheView(PageCache& cache, Catalog& catalog, int recheckMs)
+    : cache_(cache), dataVersion_(catalog.db(), "PRAGMA data_version"), recheckMs_(recheckMs) {
   // The catalog as this connection first sees it, before any page is written.
   uint64_t ignored;
   Generation(ignored);
@@ -49,6 +60,12 @@ PageCacheView::PageCacheView(PageCache& cache, Catalog& catalog)
 
 bool PageCacheView::Generation(uint64_t& generation) {
   if (!dataVersion_.ok()) return false;
+  int64_t now = MonotonicMs();
+  if (seen_ >= 0 && now < nextCheckMs_) {
+    generation = cache_.generation();
+    return true;
+  }
+  nextCheckMs_ = now + recheckMs_;
   dataVersion_.Reset();
   if (!dataVersion_.Step()) {
     dataVersion_.Reset();

@@ -50,10 +50,13 @@ class PageCache {
 };
 
 // One serving thread's use of the shared cache. Its own catalog connection tells when another
-// connection (an import) has changed the catalog since, which makes every kept page stale.
+// connection (an import) has changed the catalog, which makes every kept page stale. Asking costs
+// a read transaction (several system calls, more than the request itself), so a thread asks at
+// most once every `recheckMs`: a change shows on kept pages that much later.
 class PageCacheView {
  public:
-  PageCacheView(PageCache& cache, Catalog& catalog);
+  static const int DEFAULT_RECHECK_MS = 10;
+  PageCacheView(PageCache& cache, Catalog& catalog, int recheckMs = DEFAULT_RECHECK_MS);
   Page ItemPage(PageContext& context, int64_t itemId);
 
  private:
@@ -62,7 +65,9 @@ class PageCacheView {
 
   PageCache& cache_;
   Statement dataVersion_;
+  int recheckMs_;
   int64_t seen_ = -1;
+  int64_t nextCheckMs_ = 0;
 };
 
 // The item page, from the context's cache when it has one.

@@ -2,6 +2,8 @@
 // the end of an auction, a clock set back and an import into the catalog being served.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "catalog_queries.h"
 #include "fixture_catalog.h"
 #include "page_cache.h"
@@ -104,7 +106,7 @@ class CachedPages : public ::testing::Test {
     ASSERT_TRUE(catalog_.OpenForReading(dir_.File("c.db"), error)) << error;
     queries_.reset(new CatalogQueries(catalog_));
     ASSERT_TRUE(queries_->ok());
-    view_.reset(new PageCacheView(cache_, catalog_));
+    view_.reset(new PageCacheView(cache_, catalog_, 0));  // asks the catalog on every request
   }
 
   // The page at `now` through the cache, and as written afresh, must be the same bytes.
@@ -150,6 +152,17 @@ TEST_F(CachedPages, FollowAnImportIntoTheServedCatalog) {
   std::string page = Route(cached, Target(32)).body;
   EXPECT_NE(page.find("<b>$99.75</b>"), std::string::npos) << page;
   ExpectSameAt(now, Target(32));
+}
+
+TEST_F(CachedPages, ShowAnImportOnceTheRecheckIntervalHasPassed) {
+  PageCacheView seldom(cache_, catalog_, 50);
+  SiteTime now = FixtureClock();
+  PageContext cached{*queries_, now, 0, &seldom};
+  EXPECT_NE(Route(cached, Target(33)).body.find("<b>$12.50</b>"), std::string::npos);
+  ImportFixture(dir_.path(), dir_.File("c.db"), Items("$7.25"), "reprice");
+  usleep(60 * 1000);
+  EXPECT_NE(Route(cached, Target(33)).body.find("<b>$7.25</b>"), std::string::npos);
+  ExpectSameAt(now, Target(33));
 }
 
 }  // namespace
