@@ -16,39 +16,44 @@ PageCache::PageCache(size_t byteBudget) : shardBudget_(byteBudget / SHARDS) {}
 
 bool PageCache::Find(int64_t key, SiteTime now, uint64_t generation, Page& page) {
   Shard& shard = ShardOf(key);
-  std::lock_guard<std::mutex> lock(shard.mutex);
-  auto it = shard.entries.find(key);
-  if (it == shard.entries.end()) return false;
-  const Entry& e = it->second;
-  if (e.generation != generation || now < e.from || now > e.through) return false;
-  page.status = e.status;
-  page.body = e.body;
-  page.validFrom = e.from;
-  page.validThrough = e.through;
+  std::shared_ptr<const std::string> body;
+  {
+    std::lock_guard<std::mutex> lock(shard.mutex);
+    auto it = shard.entries.find(key);
+    if (it == shard.entries.end()) return false;
+    const Entry& e = it->second;
+    if (e.generation != generation || now < e.from || now > e.through) return false;
+    body = e.body;
+    page.status = e.status;
+    page.validFrom = e.from;
+    page.validThrough = e.through;
+  }
+  page.body = *body;
   return true;
 }
 
 void PageCache::Keep(int64_t key, const Page& page, uint64_t generation) {
   if (page.validFrom > page.validThrough || page.body.size() > shardBudget_) return;
+  auto body = std::make_shared<const std::string>(page.body);
   Shard& shard = ShardOf(key);
   std::lock_guard<std::mutex> lock(shard.mutex);
   auto it = shard.entries.find(key);
   if (it != shard.entries.end()) {
-    shard.bytes -= it->second.body.size();
+    shard.bytes -= it->second.body->size();
     shard.entries.erase(it);
   }
   // A full shard starts again from nothing: the pages asked for most come back first.
-  if (shard.bytes + page.body.size() > shardBudget_) {
+  if (shard.bytes + body->size() > shardBudget_) {
     shard.entries.clear();
     shard.bytes = 0;
   }
   Entry& e = shard.entries[key];
   e.status = page.status;
-  e.body = page.body;
+  e.body = std::move(body);
   e.from = page.validFrom;
   e.through = page.validThrough;
   e.generation = generation;
-  shard.bytes += e.body.size();
+  shard.bytes += e.body->size();
 }
 
 PageCacheView::PageCacheView(PageCache& cache, Catalog& catalog, int recheckMs)

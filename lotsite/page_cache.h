@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -31,17 +32,18 @@ class PageCache {
  private:
   struct Entry {
     int status = 200;
-    std::string body;
+    std::shared_ptr<const std::string> body;  // copied out after the shard's lock is let go
     SiteTime from = 0, through = 0;
     uint64_t generation = 0;
   };
-  // Pages are spread over shards by key, so that threads seldom wait for one another.
+  // Pages are spread over shards by key, so that threads seldom wait for one another; a shard
+  // holds enough pages to be looked up by hash rather than walked.
   struct Shard {
     std::mutex mutex;
     std::unordered_map<int64_t, Entry> entries;
     size_t bytes = 0;
   };
-  static const int SHARDS = 64;
+  static const int SHARDS = 16;
   Shard& ShardOf(int64_t key) { return shards_[static_cast<uint64_t>(key) % SHARDS]; }
 
   Shard shards_[SHARDS];

@@ -66,21 +66,22 @@ TEST(PageCacheStore, FindsAPageOnlyWithinItsSpanAndItsCatalogGeneration) {
 }
 
 TEST(PageCacheStore, StaysWithinItsBudget) {
-  PageCache cache(64 * 1000);  // 1000 bytes a shard
+  const int64_t keys = 1000;
+  PageCache cache(10000);  // room for at most 25 pages of 400 bytes
   Page page;
   page.body = std::string(400, 'x');
   page.validFrom = 0;
   page.validThrough = 10;
-  for (int64_t key = 0; key < 64 * 10; ++key) cache.Keep(key, page, 1);
+  for (int64_t key = 0; key < keys; ++key) cache.Keep(key, page, 1);
   int kept = 0;
-  for (int64_t key = 0; key < 64 * 10; ++key) {
+  for (int64_t key = 0; key < keys; ++key) {
     Page found;
     kept += cache.Find(key, 5, 1, found) ? 1 : 0;
   }
-  EXPECT_LE(kept, 64 * 2);  // at most two 400-byte pages fit a shard
+  EXPECT_LE(kept, 25);
   EXPECT_GT(kept, 0);
   Page huge = page;
-  huge.body = std::string(2000, 'y');  // larger than a shard: not kept
+  huge.body = std::string(10000, 'y');  // larger than a shard: not kept
   cache.Keep(1, huge, 1);
   Page found;
   EXPECT_FALSE(cache.Find(1, 5, 1, found) && found.body == huge.body);
