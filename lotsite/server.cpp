@@ -42,6 +42,7 @@ struct Connection {
   bool draining = false;  // written and shut down; waiting for the peer's close
   bool wantWrite = false;
   bool watched = false;   // in the worker's epoll set
+  bool lastWord = false;  // the client sends nothing after its request (see SessionResult::DONE)
 };
 
 }  // namespace
@@ -182,7 +183,9 @@ class Worker {
     }
     if (!c.closing) {
       size_t before = c.out.size();
-      if (ProcessInput(c.in, c.out, hooks_, limits_) == SessionResult::CLOSE) c.closing = true;
+      SessionResult result = ProcessInput(c.in, c.out, hooks_, limits_);
+      if (result != SessionResult::WAITING) c.closing = true;
+      if (result == SessionResult::DONE) c.lastWord = true;
       if (c.out.size() != before) c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;
     }
     if (peerClosed) {
@@ -207,6 +210,9 @@ class Worker {
     c.out.clear();
     c.outPos = 0;
     if (c.closing && !c.draining) {
+      // Nothing came after a one-line request, and such a client sends nothing more: with nothing
+      // unread, the close ends the reply as the drain below would, at less cost.
+      if (c.lastWord) return Close(c);
       // Shut our side and let the peer's close finish the connection, so that unread bytes of
       // the peer never turn our close into a reset that could cut the reply short.
       shutdown(c.fd, SHUT_WR);
