@@ -18,6 +18,7 @@
 #include "reporter.h"
 #include "search/connection.h"
 #include "search/dispatch.h"
+#include "search/engine_setup.h"
 #include "search/hosts.h"
 #include "search/keyword_search.h"
 #include "search/run_state.h"
@@ -145,10 +146,11 @@ int RunSearchCommandLine(int argc, char** argv) {
 
   SearchReporter reporter(options.format, options.trace);
   UseReporter(&reporter);
-  UseFlavour(options.flavour);
-  if (!StartNetworking()) return 1;
-  SetDefaultSettings();
-  InitRunState();
+  if (!StartEngine(options.flavour)) {
+    if (!RunStateReady()) std::fprintf(stderr, "lotquery: not enough memory to start a search\n");
+    StopEngine();
+    return 1;
+  }
   ApplySearchFields(options);
   eventWindow = CreateEventWindow(SocketEventWindowProc);
   CatchInterrupt();
@@ -169,8 +171,7 @@ int RunSearchCommandLine(int argc, char** argv) {
     std::fprintf(stderr, "%d item%s found%s\n", static_cast<int>(searchRun.resultCount),
                  searchRun.resultCount == 1 ? "" : "s", interrupted ? " before the search was stopped" : "");
   }
+  StopEngine();
   DestroyEventWindow(eventWindow);
-  FreeRunState();
-  WSACleanup();
   return status;
 }

@@ -25,6 +25,7 @@ bool PageCache::Find(int64_t key, SiteTime now, uint64_t generation, Page& page)
     if (e.generation != generation || now < e.from || now > e.through) return false;
     body = e.body;
     page.status = e.status;
+    page.contentType = e.contentType;
     page.validFrom = e.from;
     page.validThrough = e.through;
   }
@@ -49,6 +50,7 @@ void PageCache::Keep(int64_t key, const Page& page, uint64_t generation) {
   }
   Entry& e = shard.entries[key];
   e.status = page.status;
+  e.contentType = page.contentType;
   e.body = std::move(body);
   e.from = page.validFrom;
   e.through = page.validThrough;
@@ -91,7 +93,8 @@ Page PageCacheView::ItemPage(PageContext& context, int64_t itemId) {
   Page page;
   if (cache_.Find(itemId, context.now, generation, page)) return page;
   page = ::ItemPage(context, itemId);
-  cache_.Keep(itemId, page, generation);
+  // A page written while a query failed is replaced by an error page; it is never kept.
+  if (!context.queries.failed()) cache_.Keep(itemId, page, generation);
   return page;
 }
 

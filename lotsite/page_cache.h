@@ -32,6 +32,7 @@ class PageCache {
  private:
   struct Entry {
     int status = 200;
+    const char* contentType = nullptr;
     std::shared_ptr<const std::string> body;  // copied out after the shard's lock is let go
     SiteTime from = 0, through = 0;
     uint64_t generation = 0;
