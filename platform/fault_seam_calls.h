@@ -10,6 +10,12 @@ SOCKET SeamSocket(int family, int type, int protocol);
 int SeamConnect(SOCKET s, const sockaddr* address, int length);
 int SeamAsyncSelect(SOCKET s, HWND window, UINT message, long events);
 
+// The Linux stand-in may name some of these by macros of its own; the seam calls those in turn.
+#undef GlobalAlloc
+#undef GlobalFree
+#undef socket
+#undef connect
+#undef WSAAsyncSelect
 #define GlobalAlloc(flags, bytes) SeamGlobalAlloc(flags, bytes)
 #define GlobalFree(block) SeamGlobalFree(block)
 #define socket(family, type, protocol) SeamSocket(family, type, protocol)
