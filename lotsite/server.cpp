@@ -42,6 +42,7 @@ struct Connection {
   int64_t deadline = 0;   // closed then, unless it made progress: a reply queued or read by the peer
   bool closing = false;   // close once `out` is written
   bool draining = false;  // written and shut down; waiting for the peer's close
+  bool peerDone = false;  // the peer has shut its side: answer what came, then close
   bool lastWord = false;  // the client sends nothing after its request (see SessionResult::DONE)
   uint32_t events = EPOLLIN;
   bool watched = false;   // in the worker's epoll set
@@ -237,11 +238,9 @@ class Worker {
       if (peerClosed) return Close(c);
       return true;
     }
+    if (peerClosed) c.peerDone = true;
     TakeRequests(c);
-    if (peerClosed) {
-      if (Unsent(c) == 0) return Close(c);
-      c.closing = true;
-    }
+    if (c.peerDone && Unsent(c) == 0 && (c.closing || c.in.empty())) return Close(c);
     return Flush(c);
   }
 
@@ -280,6 +279,9 @@ class Worker {
       TakeRequests(c);
       if (c.out.size() == queued) break;
     }
+    // A peer that has shut its side gets the replies to every request it sent (also those held
+    // back while output waited), then the close; what is left is an unfinished request.
+    if (c.peerDone && Unsent(c) < limits_.maxPendingOutput) c.closing = true;
     if (Unsent(c) == 0) {
       c.out.clear();
       c.outPos = 0;
@@ -300,7 +302,7 @@ class Worker {
   // Reads only while there is room for more output (a client that sends requests without
   // reading the replies is held by TCP), writes while output waits.
   bool Watch(Connection& c) {
-    bool reading = c.draining || (!c.closing && Unsent(c) < limits_.maxPendingOutput);
+    bool reading = c.draining || (!c.closing && !c.peerDone && Unsent(c) < limits_.maxPendingOutput);
     uint32_t events = (reading ? EPOLLIN : 0u) | (Unsent(c) > 0 ? EPOLLOUT : 0u);
     if (events == c.events) return true;
     c.events = events;
