@@ -98,11 +98,23 @@ BOOL CLotscopeDlg::OnInitDialog() {
   InsertResultColumns();
   m_keywords.SetFocus();
   OnModeSwitch(0, 0);
+  PlaceStatusBar();
   return FALSE;
 }
 
+// The dialog's first size change comes before its initialisation: until the next one, the list
+// and the viewer keep the template's places, and the status bar takes the layout's.
+void CLotscopeDlg::PlaceStatusBar() {
+  RECT client;
+  GetClientRect(&client);
+  Placement p = LayoutForClientSize(client.right, client.bottom).status;
+  m_statusBar.MoveWindow(p.x, p.y, p.width, p.height, TRUE);
+}
+
 void CLotscopeDlg::CreateStatusBar() {
-  HWND bar = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | WS_BORDER, -100, -100, 10, 10, m_hWnd,
+  // The bar keeps the place the layout gives it instead of aligning itself with the bottom edge.
+  HWND bar = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | WS_BORDER | CCS_NOPARENTALIGN | CCS_NORESIZE,
+                             -100, -100, 10, 10, m_hWnd,
                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_STATUS_BAR)),
                              reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(m_hWnd, GWLP_HINSTANCE)), nullptr);
   m_statusBar.Attach(bar);

@@ -39,6 +39,7 @@ class CLotscopeDlg : public CDialog {
 
   // Steps of the initialisation and of Search.
   void CreateStatusBar();
+  void PlaceStatusBar();
   void AddAboutToSystemMenu();
   void LoadCategories();
   void InsertResultColumns();
