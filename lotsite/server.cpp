@@ -19,8 +19,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "access_log.h"
 #include "catalog_queries.h"
 #include "http_session.h"
+#include "page_cache.h"
 #include "router.h"
 
 namespace {
@@ -34,12 +36,16 @@ int64_t MonotonicMs() {
 
 struct Connection {
   int fd = -1;
+  std::string peer;  // the client's address, for the access log
   std::string in, out;
   size_t outPos = 0;
-  int64_t deadline = 0;
+  int64_t deadline = 0;   // closed then, unless it made progress: a reply queued or read by the peer
   bool closing = false;   // close once `out` is written
   bool draining = false;  // written and shut down; waiting for the peer's close
-  bool wantWrite = false;
+  bool peerDone = false;  // the peer has shut its side: answer what came, then close
+  bool lastWord = false;  // the client sends nothing after its request (see SessionResult::DONE)
+  uint32_t events = EPOLLIN;
+  bool watched = false;   // in the worker's epoll set
 };
 
 }  // namespace
@@ -51,18 +57,22 @@ struct Server::Shared {
   uint16_t port = 0;
   std::mutex logMutex;
   FILE* log = nullptr;
+  FILE* accessLog = nullptr;
   std::vector<std::thread> threads;
+  PageCache pages;
 
-  void Log(const std::string& line) {
-    if (log == nullptr) return;
+  void Log(FILE* file, const std::string& line) {
+    if (file == nullptr) return;
     std::lock_guard<std::mutex> lock(logMutex);
-    std::fwrite(line.data(), 1, line.size(), log);
-    std::fputc('\n', log);
-    std::fflush(log);
+    std::fwrite(line.data(), 1, line.size(), file);
+    std::fputc('\n', file);
+    std::fflush(file);
   }
 };
 
 namespace {
+
+const int ACCEPT_RETRY_MS = 100;  // while descriptors run short, how often accepting is tried again
 
 class Worker {
  public:
@@ -80,24 +90,29 @@ class Worker {
       error = "catalog " + shared_.options.dbPath + " lacks the site's tables: " + catalog_.LastError();
       return false;
     }
+    queries_->SetTimeBudget(shared_.options.queryBudgetMs);
+    pages_.reset(new PageCacheView(shared_.pages, catalog_));
     epoll_ = epoll_create1(EPOLL_CLOEXEC);
-    epoll_event listen = {};
-    listen.events = EPOLLIN | EPOLLEXCLUSIVE;
-    listen.data.u64 = static_cast<uint64_t>(shared_.listenFd);
     epoll_event stop = {};
     stop.events = EPOLLIN;
     stop.data.u64 = static_cast<uint64_t>(shared_.stopFd);
-    if (epoll_ < 0 || epoll_ctl(epoll_, EPOLL_CTL_ADD, shared_.listenFd, &listen) != 0 ||
-        epoll_ctl(epoll_, EPOLL_CTL_ADD, shared_.stopFd, &stop) != 0) {
+    if (epoll_ < 0 || !WatchListener() || epoll_ctl(epoll_, EPOLL_CTL_ADD, shared_.stopFd, &stop) != 0) {
       error = std::string("epoll: ") + std::strerror(errno);
       return false;
     }
     hooks_.route = [this](const std::string& target) {
-      PageContext context{*queries_, shared_.options.clock.Now(), shared_.options.clock.shift()};
+      PageContext context{*queries_, shared_.options.clock.Now(), shared_.options.clock.shift(), pages_.get()};
       return Route(context, target);
     };
-    hooks_.log = [this](const std::string& line) { shared_.Log(line); };
+    hooks_.log = [this](const std::string& line) { shared_.Log(shared_.log, line); };
+    if (shared_.accessLog != nullptr) {
+      hooks_.access = [this](const std::string& line, int status, size_t bytes) {
+        shared_.Log(shared_.accessLog, AccessLogLine(currentPeer_, RealWallClock(), WallClockOffset(), line, status,
+                                                     bytes));
+      };
+    }
     limits_.maxRequestLine = shared_.options.maxRequestLine;
+    limits_.maxPendingOutput = shared_.options.maxPendingOutput;
     return true;
   }
 
@@ -105,7 +120,8 @@ class Worker {
     epoll_event events[128];
     int64_t nextSweep = MonotonicMs() + SweepInterval();
     for (;;) {
-      int wait = static_cast<int>(std::max<int64_t>(0, nextSweep - MonotonicMs()));
+      int64_t wake = acceptPaused_ ? std::min(nextSweep, acceptRetryAt_) : nextSweep;
+      int wait = static_cast<int>(std::max<int64_t>(0, wake - MonotonicMs()));
       int n = epoll_wait(epoll_, events, 128, wait);
       if (n < 0 && errno != EINTR) return;
       for (int i = 0; i < n; ++i) {
@@ -117,12 +133,23 @@ class Worker {
         }
         auto it = connections_.find(fd);
         if (it == connections_.end()) continue;
-        if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) {
-          if (!OnReadable(it->second)) continue;
+        Connection& c = it->second;
+        if (events[i].events & EPOLLERR) {
+          Close(c);
+          continue;
         }
-        if (events[i].events & EPOLLOUT) Flush(it->second);
+        if (events[i].events & (EPOLLIN | EPOLLHUP)) {
+          if ((c.events & EPOLLIN) == 0) {  // hung up while we were not reading: nobody is there
+            Close(c);
+            continue;
+          }
+          if (!OnReadable(c)) continue;
+        }
+        if (events[i].events & EPOLLOUT) Flush(c);
       }
-      if (MonotonicMs() >= nextSweep) {
+      int64_t now = MonotonicMs();
+      if (acceptPaused_ && now >= acceptRetryAt_) ResumeAccepting();
+      if (now >= nextSweep) {
         Sweep();
         nextSweep = MonotonicMs() + SweepInterval();
       }
@@ -132,24 +159,61 @@ class Worker {
  private:
   int SweepInterval() const { return std::max(50, std::min(1000, shared_.options.requestTimeoutMs / 4)); }
 
-  void Accept() {
-    for (;;) {
-      int fd = accept4(shared_.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-      if (fd < 0) return;  // EAGAIN: another worker took it, or nothing left
-      int one = 1;
-      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-      epoll_event event = {};
-      event.events = EPOLLIN;
-      event.data.u64 = static_cast<uint64_t>(fd);
-      if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
-        close(fd);
-        continue;
-      }
-      Connection& c = connections_[fd];
-      c.fd = fd;
-      c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;
-    }
+  bool WatchListener() {
+    epoll_event listen = {};
+    listen.events = EPOLLIN | EPOLLEXCLUSIVE;
+    listen.data.u64 = static_cast<uint64_t>(shared_.listenFd);
+    return epoll_ctl(epoll_, EPOLL_CTL_ADD, shared_.listenFd, &listen) == 0;
   }
+
+  // Out of descriptors (or kernel memory): the waiting connection stays in the backlog. Stop
+  // watching the listener, so that its readiness cannot wake us again and again, and try again
+  // when one of our connections closes or a little later (another thread may free one).
+  void PauseAccepting() {
+    if (!acceptPaused_) epoll_ctl(epoll_, EPOLL_CTL_DEL, shared_.listenFd, nullptr);
+    acceptPaused_ = true;
+    acceptRetryAt_ = MonotonicMs() + ACCEPT_RETRY_MS;
+  }
+
+  void ResumeAccepting() {
+    if (!acceptPaused_) return;
+    acceptPaused_ = false;
+    if (!WatchListener()) PauseAccepting();
+  }
+
+  // One connection a wake: every worker waits on the listening socket, so the next connection
+  // wakes another, idle worker, and a few busy connections are spread over the threads.
+  void Accept() {
+    sockaddr_in peer = {};
+    socklen_t peerSize = sizeof peer;
+    int fd;
+    do {
+      fd = accept4(shared_.listenFd, reinterpret_cast<sockaddr*>(&peer), &peerSize, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    } while (fd < 0 && (errno == EINTR || errno == ECONNABORTED));
+    if (fd < 0) {
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) PauseAccepting();
+      return;  // EAGAIN: another worker took it, or nothing left
+    }
+    Connection& c = connections_[fd];
+    c.fd = fd;
+    char address[INET_ADDRSTRLEN] = "-";
+    inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
+    c.peer = address;
+    c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;
+    // A client sends its request as soon as it is connected, so it is mostly here already: read
+    // it at once, and watch the connection only when it stays open.
+    if (!OnReadable(c)) return;
+    epoll_event event = {};
+    event.events = c.events;
+    event.data.u64 = static_cast<uint64_t>(fd);
+    if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
+      Close(c);
+      return;
+    }
+    c.watched = true;
+  }
+
+  size_t Unsent(const Connection& c) const { return c.out.size() - c.outPos; }
 
   // False when the connection was closed.
   bool OnReadable(Connection& c) {
@@ -160,6 +224,8 @@ class Worker {
       if (got > 0) {
         if (!c.draining && !c.closing) c.in.append(buffer, static_cast<size_t>(got));
         if (c.in.size() > 2 * (limits_.maxRequestLine + limits_.maxHeaderBytes)) break;
+        // A short read took all there was: the next bytes, if any, wake the loop again.
+        if (static_cast<size_t>(got) < sizeof buffer) break;
         continue;
       }
       if (got == 0) peerClosed = true;
@@ -172,47 +238,77 @@ class Worker {
       if (peerClosed) return Close(c);
       return true;
     }
-    if (!c.closing) {
-      size_t before = c.out.size();
-      if (ProcessInput(c.in, c.out, hooks_, limits_) == SessionResult::CLOSE) c.closing = true;
-      if (c.out.size() != before) c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;
-    }
-    if (peerClosed) {
-      if (c.outPos >= c.out.size()) return Close(c);
-      c.closing = true;
-    }
+    if (peerClosed) c.peerDone = true;
+    TakeRequests(c);
+    if (c.peerDone && Unsent(c) == 0 && (c.closing || c.in.empty())) return Close(c);
     return Flush(c);
   }
 
-  // Writes what is queued; false when the connection was closed.
-  bool Flush(Connection& c) {
-    while (c.outPos < c.out.size()) {
-      ssize_t sent = send(c.fd, c.out.data() + c.outPos, c.out.size() - c.outPos, MSG_NOSIGNAL);
-      if (sent > 0) {
-        c.outPos += static_cast<size_t>(sent);
-        continue;
-      }
-      if (sent < 0 && errno == EINTR) continue;
-      if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return WantWrite(c, true);
-      return Close(c);
+  // Answers the requests that have come, as far as the limit of unsent output allows.
+  void TakeRequests(Connection& c) {
+    if (c.closing || c.draining || c.in.empty()) return;
+    if (c.outPos > 0) {
+      c.out.erase(0, c.outPos);
+      c.outPos = 0;
     }
-    c.out.clear();
-    c.outPos = 0;
-    if (c.closing && !c.draining) {
-      // Shut our side and let the peer's close finish the connection, so that unread bytes of
-      // the peer never turn our close into a reset that could cut the reply short.
-      shutdown(c.fd, SHUT_WR);
-      c.draining = true;
-      c.deadline = MonotonicMs() + DRAIN_MS;
-    }
-    return WantWrite(c, false);
+    size_t before = c.out.size();
+    currentPeer_ = c.peer;
+    SessionResult result = ProcessInput(c.in, c.out, hooks_, limits_);
+    if (result != SessionResult::WAITING) c.closing = true;
+    if (result == SessionResult::DONE) c.lastWord = true;
+    if (c.out.size() != before) c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;
   }
 
-  bool WantWrite(Connection& c, bool want) {
-    if (c.wantWrite == want) return true;
-    c.wantWrite = want;
+  // Writes what is queued, then takes the requests that waited for room; false when the
+  // connection was closed.
+  bool Flush(Connection& c) {
+    for (;;) {
+      while (c.outPos < c.out.size()) {
+        ssize_t sent = send(c.fd, c.out.data() + c.outPos, c.out.size() - c.outPos, MSG_NOSIGNAL);
+        if (sent > 0) {
+          c.outPos += static_cast<size_t>(sent);
+          c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;  // the client reads
+          continue;
+        }
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        return Close(c);
+      }
+      if (Unsent(c) >= limits_.maxPendingOutput || c.in.empty() || c.closing) break;
+      size_t queued = c.out.size();
+      TakeRequests(c);
+      if (c.out.size() == queued) break;
+    }
+    // A peer that has shut its side gets the replies to every request it sent (also those held
+    // back while output waited), then the close; what is left is an unfinished request.
+    if (c.peerDone && Unsent(c) < limits_.maxPendingOutput) c.closing = true;
+    if (Unsent(c) == 0) {
+      c.out.clear();
+      c.outPos = 0;
+      if (c.closing && !c.draining) {
+        // Nothing came after a one-line request, and such a client sends nothing more: with nothing
+        // unread, the close ends the reply as the drain below would, at less cost.
+        if (c.lastWord) return Close(c);
+        // Shut our side and let the peer's close finish the connection, so that unread bytes of
+        // the peer never turn our close into a reset that could cut the reply short.
+        shutdown(c.fd, SHUT_WR);
+        c.draining = true;
+        c.deadline = MonotonicMs() + DRAIN_MS;
+      }
+    }
+    return Watch(c);
+  }
+
+  // Reads only while there is room for more output (a client that sends requests without
+  // reading the replies is held by TCP), writes while output waits.
+  bool Watch(Connection& c) {
+    bool reading = c.draining || (!c.closing && !c.peerDone && Unsent(c) < limits_.maxPendingOutput);
+    uint32_t events = (reading ? EPOLLIN : 0u) | (Unsent(c) > 0 ? EPOLLOUT : 0u);
+    if (events == c.events) return true;
+    c.events = events;
+    if (!c.watched) return true;  // Accept adds it with these events
     epoll_event event = {};
-    event.events = want ? (EPOLLIN | EPOLLOUT) : EPOLLIN;
+    event.events = events;
     event.data.u64 = static_cast<uint64_t>(c.fd);
     epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &event);
     return true;
@@ -222,16 +318,17 @@ class Worker {
     int fd = c.fd;
     close(fd);
     connections_.erase(fd);
+    ResumeAccepting();  // a descriptor is free again
     return false;
   }
 
-  // Closes connections whose request (or whose peer's close) has not come in time; a request
-  // that is not complete by then gets no reply.
+  // Closes connections that made no progress within the timeout: a request that has not come, a
+  // client that reads none of its replies however much waits, a peer that never closes.
   void Sweep() {
     int64_t now = MonotonicMs();
     std::vector<int> late;
     for (auto& entry : connections_) {
-      if (entry.second.deadline <= now && entry.second.outPos >= entry.second.out.size()) late.push_back(entry.first);
+      if (entry.second.deadline <= now) late.push_back(entry.first);
     }
     for (int fd : late) Close(connections_[fd]);
   }
@@ -239,10 +336,14 @@ class Worker {
   Server::Shared& shared_;
   Catalog catalog_;
   CatalogQueries* queries_;
+  std::unique_ptr<PageCacheView> pages_;
   int epoll_ = -1;
+  bool acceptPaused_ = false;
+  int64_t acceptRetryAt_ = 0;
   std::unordered_map<int, Connection> connections_;
   SessionHooks hooks_;
   SessionLimits limits_;
+  std::string currentPeer_;
 };
 
 }  // namespace
@@ -278,6 +379,13 @@ bool Server::Start(std::string& error) {
       return false;
     }
   }
+  if (!s.options.accessLogPath.empty()) {
+    s.accessLog = std::fopen(s.options.accessLogPath.c_str(), "a");
+    if (s.accessLog == nullptr) {
+      error = "cannot open access log " + s.options.accessLogPath + ": " + std::strerror(errno);
+      return false;
+    }
+  }
   int threads = s.options.threads;
   if (threads <= 0) threads = static_cast<int>(std::min(16u, std::max(1u, std::thread::hardware_concurrency())));
   s.listenFd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -287,7 +395,10 @@ bool Server::Start(std::string& error) {
   addr.sin_port = htons(s.options.port);
   inet_pton(AF_INET, s.options.address.c_str(), &addr.sin_addr);
   int one = 1;
-  if (s.listenFd >= 0) setsockopt(s.listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  if (s.listenFd >= 0) {
+    setsockopt(s.listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    setsockopt(s.listenFd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // accepted sockets inherit it
+  }
   if (s.listenFd < 0 || s.stopFd < 0 || bind(s.listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
       listen(s.listenFd, 1024) != 0) {
     error = "cannot listen on " + s.options.address + ":" + std::to_string(s.options.port) + ": " +
@@ -325,7 +436,8 @@ void Server::Stop() {
   if (s.stopFd >= 0) close(s.stopFd);
   s.listenFd = s.stopFd = -1;
   if (s.log != nullptr) std::fclose(s.log);
-  s.log = nullptr;
+  if (s.accessLog != nullptr) std::fclose(s.accessLog);
+  s.log = s.accessLog = nullptr;
 }
 
 uint16_t Server::port() const { return shared_->port; }
