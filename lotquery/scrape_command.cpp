@@ -1,6 +1,7 @@
 // lotquery scrape FILE [--command CMD] [--count N]: load, walk, dump, as a search does per item page.
 #include "scrape_command.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,12 +41,16 @@ bool ParseCount(const char* text, int& count) {
   return true;
 }
 
-// One byte more than the file holds, zero-filled, so the text always ends with a NUL.
-char* AllocatePageBlock(const char* fileName) {
-  int32_t size = 0;
+// One byte more than the file holds, zero-filled, so the text always ends with a NUL; size is
+// what the block holds before that NUL. A file that cannot be opened gets an empty block, and
+// why says what stopped it.
+char* AllocatePageBlock(const char* fileName, int32_t& size, int& why) {
+  size = 0;
   if (FILE* f = std::fopen(fileName, "r")) {
     size = FileSize(f);
     std::fclose(f);
+  } else {
+    why = errno;
   }
   if (size < 0) size = 0;
   return static_cast<char*>(GlobalAlloc(GPTR, static_cast<size_t>(size) + 1));
@@ -83,12 +88,16 @@ int RunScrapeCommandLine(int argc, char** argv) {
 
   ScrapeReporter reporter;
   UseReporter(&reporter);
-  char* block = AllocatePageBlock(fileName);
+  int32_t size = 0;
+  int why = 0;
+  char* block = AllocatePageBlock(fileName, size, why);
   if (!block) {
     std::fputs("lotquery scrape: not enough memory for the page\n", stderr);
     return 1;
   }
-  if (!LoadWholeFile(fileName, block)) {
+  // The page is read within the block sized for it, even if the file has grown since.
+  if (!LoadWholeFile(fileName, block, size)) {
+    std::fprintf(stderr, "lotquery scrape: cannot open \"%s\": %s\n", fileName, std::strerror(why ? why : errno));
     GlobalFree(block);
     return 1;
   }

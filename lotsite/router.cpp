@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "page_cache.h"
+
 namespace {
 
 int HexValue(char c) {
@@ -116,13 +118,11 @@ KeywordQuery KeywordQueryFrom(const std::map<std::string, std::string>& p) {
     std::vector<std::string> tokens = IndexTokens(words.substr(start, i - start));
     if (tokens.empty() || std::find(query.words.begin(), query.words.end(), tokens) != query.words.end()) continue;
     int room = MAX_QUERY_WORDS - tokensKept;
-    if (room <= 0) {
-      query.wordsLeftOut += static_cast<int>(tokens.size());
-      continue;
-    }
     if (static_cast<int>(tokens.size()) > room) {
-      query.wordsLeftOut += static_cast<int>(tokens.size()) - room;
-      tokens.resize(static_cast<size_t>(room));
+      query.wordsLeftOut += static_cast<int>(tokens.size()) - std::max(room, 0);
+      tokens.resize(static_cast<size_t>(std::max(room, 0)));
+      // What is left of a cut word may be a word the query already has.
+      if (tokens.empty() || std::find(query.words.begin(), query.words.end(), tokens) != query.words.end()) continue;
     }
     tokensKept += static_cast<int>(tokens.size());
     query.words.push_back(tokens);
@@ -165,7 +165,7 @@ Page RouteIsapi(PageContext& context, const std::string& query) {
       auto given = p.find("item");
       return UnknownItemPage(given != p.end() ? given->second : std::string("no number"));
     }
-    return p.count("ViewItem") != 0 ? ItemPage(context, item) : BidHistoryPage(context, item);
+    return p.count("ViewItem") != 0 ? CachedItemPage(context, item) : BidHistoryPage(context, item);
   }
   auto user = p.find("userid");
   if (user != p.end() && p.count("ViewFeedback") != 0) return FeedbackPage(context, user->second);

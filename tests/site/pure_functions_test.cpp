@@ -93,6 +93,12 @@ TEST(PureFunctions, KeywordQueryWordsRepeatedOnceAndAtMostTwenty) {
   EXPECT_EQ(phrase.words[0].size(), static_cast<size_t>(MAX_QUERY_WORDS));
   EXPECT_EQ(phrase.wordsLeftOut, 1980);
   EXPECT_EQ(QueryOf("query=red+car+red").words, (Words{{"red"}, {"car"}}));
+  // A word cut at the limit that becomes a word the query has is left out too.
+  std::string nineteen = "a";
+  for (int i = 1; i < 19; ++i) nineteen += "+w" + std::to_string(i);
+  KeywordQuery cut = QueryOf("query=" + nineteen + "+a-b");
+  EXPECT_EQ(cut.words.size(), 19u);
+  EXPECT_EQ(cut.wordsLeftOut, 1);
 }
 
 TEST(PureFunctions, KeywordQueryNumbersCannotOverflow) {
@@ -133,6 +139,36 @@ TEST(PureFunctions, ParseDollars) {
     EXPECT_EQ(ParseDollars(c.in, cents), c.ok) << c.in;
     if (c.ok) {
       EXPECT_EQ(cents, c.cents) << c.in;
+    }
+  }
+}
+
+TEST(PureFunctions, AuctionTextHandsOnOnlyWholeValidItems) {
+  const std::string item7 = "<Item ItemID=\"7\"><Name>x</Name><Currently>$1.00</Currently></Item>";
+  struct Case {
+    std::string text;
+    bool ok;
+    std::vector<int64_t> ids;
+  } cases[] = {
+      {"<Items>" + item7 + "</Items>", true, {7}},
+      {"<Items>" + item7 + "<Item/></Items>", false, {7}},  // an empty item without an id: refused
+      {"<Items><Item ItemID=\"0\"/></Items>", false, {}},
+      {"<Items><Item ItemID=\"2147483648\"></Item></Items>", false, {}},
+      {"<Items>" + item7 + "<Item ItemID=\"8\"><Currently>free</Currently></Item></Items>", false, {7}},
+      {"<Auctions>" + item7 + "</Auctions>", false, {}},
+      {"<Items>" + item7, false, {7}},  // cut short: what came whole was handed on, the file refused
+  };
+  for (const Case& c : cases) {
+    std::vector<int64_t> ids;
+    std::string error;
+    bool ok = ReadAuctionText("t.xml", c.text, [&](const CatalogItem& item) {
+      ids.push_back(item.id);
+      return true;
+    }, error);
+    EXPECT_EQ(ok, c.ok) << c.text;
+    EXPECT_EQ(ids, c.ids) << c.text;
+    if (!ok) {
+      EXPECT_EQ(error.compare(0, 6, "t.xml:"), 0) << error;
     }
   }
 }
@@ -265,11 +301,12 @@ TEST(PureFunctions, RequestProtocol) {
     SessionResult result;
     int status;            // what the access log hears; 0 for nothing
   } cases[] = {
-      {"GET /x\n", "<page /x>", SessionResult::CLOSE, 200},
-      {"GET /x\r\n", "<page /x>", SessionResult::CLOSE, 200},
+      {"GET /x\n", "<page /x>", SessionResult::DONE, 200},  // nothing after the line: closed at once
+      {"GET /x\r\n", "<page /x>", SessionResult::DONE, 200},
+      {"GET /x\nHost: y\n\n", "<page /x>", SessionResult::CLOSE, 200},  // bytes after it: drained first
       {"GET /x", "", SessionResult::WAITING, 0},
-      {"GET x\n", "", SessionResult::CLOSE, 400},
-      {"hello\n", "", SessionResult::CLOSE, 400},
+      {"GET x\n", "", SessionResult::DONE, 400},
+      {"hello\n", "", SessionResult::DONE, 400},
       {"GET " + longTarget + "\n", "", SessionResult::CLOSE, 414},
       {"GET " + longTarget + " HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 414 URI Too Long\r\n", SessionResult::CLOSE, 414},
       {"GET " + longTarget + " HTTP/1.0\r\n\r\n", "HTTP/1.0 414 ", SessionResult::CLOSE, 414},

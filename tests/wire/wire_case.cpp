@@ -122,6 +122,8 @@ struct Parser {
       a.kind = HookAction::STOP;
     } else if (s == "search") {
       a.kind = HookAction::SEARCH;
+    } else if (s == "hosts server") {
+      a.kind = HookAction::HOSTS_SERVER;
     } else if (StartsWith(s, "search keywords ")) {
       a.kind = HookAction::SEARCH;
       a.hasKeywords = true;
@@ -161,9 +163,13 @@ struct Parser {
 
   bool Hook(const std::string& s) {
     size_t arrow = s.find(" => ");
-    if (!StartsWith(s, "on status ") || arrow == std::string::npos) return Fail("on status TEXT [#K] => ACTION; ...");
+    bool error = StartsWith(s, "on error ");
+    if ((!StartsWith(s, "on status ") && !error) || arrow == std::string::npos)
+      return Fail("on status|error TEXT [#K] => ACTION; ...");
     ::Hook h;
-    SplitOccurrence(s.substr(10, arrow - 10), h.status, h.occurrence);
+    h.insideErrorBox = error;
+    size_t from = error ? 9 : 10;
+    SplitOccurrence(Unescape(s.substr(from, arrow - from)), h.status, h.occurrence);
     std::string actions = s.substr(arrow + 4);
     size_t start = 0;
     while (start <= actions.size()) {
@@ -302,6 +308,14 @@ struct Parser {
                StartsWith(s, "from ") || StartsWith(s, "to ")) {
       size_t blank = s.find(' ');
       c.filters.push_back({s.substr(0, blank), s.substr(blank + 1)});
+    } else if (StartsWith(s, "fail ")) {
+      std::istringstream words(After(s, "fail "));
+      std::string kind;
+      int nth = 0;
+      if (!(words >> kind >> nth) || nth < 1 ||
+          (kind != "alloc" && kind != "socket" && kind != "connect" && kind != "async-select"))
+        return Fail("fail alloc|socket|connect|async-select N");
+      c.injected.push_back({kind, nth});
     } else if (StartsWith(s, "host ")) {
       return Host(After(s, "host "));
     } else if (StartsWith(s, "serve ")) {
@@ -344,6 +358,10 @@ struct Parser {
     } else if (StartsWith(s, "run ")) {
       AddCheck(Check::RUN);
       if (!ParseFields(After(s, "run "), c.checks.back().fields)) return Fail("run key=value ...");
+    } else if (StartsWith(s, "live-blocks ")) {
+      if (!ParseInt(After(s, "live-blocks "), n)) return Fail("live-blocks N");
+      AddCheck(Check::LIVE_BLOCKS);
+      c.checks.back().number = n;
     } else if (StartsWith(s, "read-steps ")) {
       if (!ParseInt(After(s, "read-steps "), n)) return Fail("read-steps N");
       AddCheck(Check::READ_STEPS);
@@ -411,15 +429,10 @@ std::string Escape(const std::string& bytes) {
   return out;
 }
 
-bool LoadWireCase(const std::string& path, WireCase& out, std::string& problem) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    problem = "cannot open " + path;
-    return false;
-  }
-  size_t slash = path.find_last_of("/\\");
-  out.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+bool ParseWireCase(const std::string& name, const std::string& text, WireCase& out, std::string& problem) {
+  out.name = name;
   Parser parser{out, problem};
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     ++parser.lineNumber;
@@ -429,4 +442,16 @@ bool LoadWireCase(const std::string& path, WireCase& out, std::string& problem) 
     }
   }
   return true;
+}
+
+bool LoadWireCase(const std::string& path, WireCase& out, std::string& problem) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    problem = "cannot open " + path;
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  size_t slash = path.find_last_of("/\\");
+  return ParseWireCase(path.substr(slash == std::string::npos ? 0 : slash + 1), text.str(), out, problem);
 }

@@ -14,16 +14,18 @@ struct HostChoice {
 };
 
 struct HookAction {
-  enum Kind { STOP, SEARCH, RESIZE, POST, WAIT_SERVED } kind;
-  std::string keywords;      // SEARCH: new keyword text, when hasKeywords
+  enum Kind { STOP, SEARCH, RESIZE, POST, WAIT_SERVED, HOSTS_SERVER } kind;
+  std::string keywords;      // SEARCH: new keyword text (and keyword mode), when hasKeywords
   bool hasKeywords = false;
   int number = 0;            // RESIZE: hits; WAIT_SERVED: connections; POST: the event (FD_READ, FD_CLOSE)
   enum Target { CURRENT, OTHER, PREVIOUS } target = CURRENT;  // POST: which socket the notification names
 };
 
-// "on status TEXT [#K] => ACTION; ACTION ..."
+// "on status TEXT [#K] => ACTION; ACTION ...", or "on error TEXT [#K] => ..." which acts inside
+// the error box, while ShowError has not returned, as a user can while a modal box is shown.
 struct Hook {
-  std::string status;
+  bool insideErrorBox = false;
+  std::string status;  // the status or error text
   int occurrence = 1;
   std::vector<HookAction> actions;
 };
@@ -35,12 +37,12 @@ struct ExpectedCall {
 };
 
 struct Check {
-  enum Kind { REQUESTS, CALLS_EXACT, CALLS_IN_ORDER, ERRORS, LAST_STATUS, STATUS_COUNT, RESULTS, RESULT, RUN, READ_STEPS } kind;
+  enum Kind { REQUESTS, CALLS_EXACT, CALLS_IN_ORDER, ERRORS, LAST_STATUS, STATUS_COUNT, RESULTS, RESULT, RUN, READ_STEPS, LIVE_BLOCKS } kind;
   int line = 0;                  // in the case file, for messages
   std::vector<std::string> lines;    // REQUESTS: expected request lines; ERRORS: texts
   std::vector<ExpectedCall> calls;   // CALLS_*
   std::string text;              // LAST_STATUS, STATUS_COUNT
-  int number = 0;                // STATUS_COUNT, RESULTS, RESULT (index), READ_STEPS
+  int number = 0;                // STATUS_COUNT, RESULTS, RESULT (index), READ_STEPS, LIVE_BLOCKS
   PageFields fields;             // RESULT, RUN
 };
 
@@ -58,6 +60,11 @@ struct WireCase {
   std::vector<Hook> hooks;
   std::vector<Check> checks;
   int timeoutMs = 30000;
+  // Set by the failure-injection tests: the engine may fail to start, and the search then runs on
+  // whatever it has.
+  bool engineMayFailToStart = false;
+  // "fail alloc|socket|connect|async-select N": the Nth such call of the engine after start-up fails.
+  std::vector<std::pair<std::string, int>> injected;
 };
 
 // Turns \n, \r, \t, \\ and \xHH into their bytes.
@@ -65,3 +72,5 @@ std::string Unescape(const std::string& text);
 // Writes control bytes and backslashes back as escapes, for messages.
 std::string Escape(const std::string& bytes);
 bool LoadWireCase(const std::string& path, WireCase& out, std::string& problem);
+// The same from a text in memory (cases that tests put together); name is used in messages.
+bool ParseWireCase(const std::string& name, const std::string& text, WireCase& out, std::string& problem);

@@ -13,6 +13,7 @@
 
 #include "close_watch.h"
 #include "event_window.h"
+#include "fault_seam.h"
 #include "recording_frontend.h"
 #include "search/connection.h"
 #include "search/dispatch.h"
@@ -93,6 +94,8 @@ struct Session {
   size_t hooked = 0;     // calls looked at by the hooks
   size_t published = 0;  // calls told to the server
   std::map<std::string, int> statusSeen;
+  std::map<std::string, int> errorSeen;
+  int serverPort = 0;
   std::vector<bool> fired;
   SOCKET previous = 0;
 
@@ -106,11 +109,29 @@ struct Session {
     }
   }
 
-  void Search(const std::string& keywords) {
+  void Search(const std::string& keywords, bool keywordMode) {
     previous = searchRun.socketHandle;
     PrepareSearch();
-    if (c.keywordMode) SetQueryFromKeywords(keywords.c_str());
-    LaunchSearch(window, c.keywordMode ? KEYWORD_MODE : CATEGORY_MODE);
+    if (keywordMode) SetQueryFromKeywords(keywords.c_str());
+    LaunchSearch(window, keywordMode ? KEYWORD_MODE : CATEGORY_MODE);
+  }
+
+  // Inside ShowError: the hooks of that error act, then the box serves what is queued, as a
+  // modal box's own message loop does.
+  void InsideErrorBox(const std::string& text) {
+    int seen = ++errorSeen[text];
+    bool acted = false;
+    for (size_t i = 0; i < c.hooks.size(); ++i) {
+      const Hook& h = c.hooks[i];
+      if (!h.insideErrorBox || fired[i] || h.status != text || h.occurrence != seen) continue;
+      fired[i] = true;
+      acted = true;
+      for (const HookAction& a : h.actions) Act(a);
+    }
+    if (acted) {
+      while (DrainOne()) {
+      }
+    }
   }
 
   void Act(const HookAction& a) {
@@ -119,7 +140,15 @@ struct Session {
         previous = searchRun.socketHandle;
         StopSearch();
         break;
-      case HookAction::SEARCH: Search(a.hasKeywords ? a.keywords : c.keywords); break;
+      case HookAction::SEARCH:
+        Search(a.hasKeywords ? a.keywords : c.keywords, a.hasKeywords || c.keywordMode);
+        break;
+      case HookAction::HOSTS_SERVER:
+        for (HostSetting* host : {&SearchHost, &ItemHost, &ListingsHost}) {
+          std::snprintf(host->name, sizeof host->name, "127.0.0.1");
+          host->port = serverPort;
+        }
+        break;
       case HookAction::RESIZE: ResizeRun(a.number); break;
       case HookAction::WAIT_SERVED:
         Publish(hooked);
@@ -143,7 +172,8 @@ struct Session {
       if (call.kind == FrontEndCall::STATUS) {
         int seen = ++statusSeen[call.text];
         for (size_t i = 0; i < c.hooks.size(); ++i) {
-          if (fired[i] || c.hooks[i].status != call.text || c.hooks[i].occurrence != seen) continue;
+          if (c.hooks[i].insideErrorBox || fired[i] || c.hooks[i].status != call.text || c.hooks[i].occurrence != seen)
+            continue;
           fired[i] = true;
           for (const HookAction& a : c.hooks[i].actions) Act(a);
         }
@@ -182,17 +212,19 @@ struct Session {
   bool Loop() {
     fired.assign(c.hooks.size(), false);
     Watchdog watchdog(window, c.timeoutMs);
-    Search(c.keywords);
+    SetErrorBoxAction([this](const std::string& text) { InsideErrorBox(text); });
+    Search(c.keywords, c.keywordMode);
     while (!watchdog.Fired()) {
       Settle();
       if (!SearchRunning()) {
         if (DrainOne()) continue;
         Settle();
-        if (!SearchRunning()) return true;
+        if (!SearchRunning()) break;
       }
       WaitAndDispatch();
     }
-    return false;
+    SetErrorBoxAction(nullptr);
+    return !watchdog.Fired();
   }
 };
 
@@ -218,6 +250,15 @@ struct Checker {
   const WireCase& c;
   const std::vector<ReceivedRequest>& requests;
   WireOutcome& out;
+  long blocksBefore;
+
+  // Blocks the engine holds once the search has ended: the reply buffer, the two arrays and the
+  // titles it keeps.
+  void LiveBlocks(const Check& check) {
+    long held = LiveGlobalBlocks() - blocksBefore;
+    if (held != check.number)
+      Fail(check, "the engine holds " + std::to_string(held) + " blocks, expected " + std::to_string(check.number));
+  }
 
   void Fail(const Check& check, const std::string& what) {
     out.failures.push_back("line " + std::to_string(check.line) + ": " + what);
@@ -383,6 +424,7 @@ struct Checker {
         case Check::RESULT: Result(check); break;
         case Check::RUN: Run(check); break;
         case Check::READ_STEPS: ReadSteps(check); break;
+        case Check::LIVE_BLOCKS: LiveBlocks(check); break;
       }
     }
   }
@@ -411,9 +453,15 @@ WireOutcome RunWireCase(const WireCase& c) {
   WireSocket refused = ListenOnLoopback(refusedPort, false);
 
   // Each case is a program of its own: started, searched once, stopped.
-  if (!StartEngine(c.flavour == "lotscope" ? FLAVOUR_LOTSCOPE : FLAVOUR_LOTPAGE))
+  long blocksBefore = LiveGlobalBlocks();
+  if (!StartEngine(c.flavour == "lotscope" ? FLAVOUR_LOTSCOPE : FLAVOUR_LOTPAGE) && !c.engineMayFailToStart)
     out.failures.push_back("the engine did not start");
   if (c.hits > 0) ApplyMaxHits(c.hits);
+  for (const auto& [kind, nth] : c.injected) {
+    FaultCall call = kind == "alloc" ? FAULT_GLOBAL_ALLOC : kind == "socket" ? FAULT_SOCKET
+                     : kind == "connect" ? FAULT_CONNECT : FAULT_ASYNC_SELECT;
+    FailNthCall(call, nth);
+  }
   searchSettings.category = c.category;
   searchSettings.listingKind = c.listingKind;
   ApplyFilters(c);
@@ -425,6 +473,7 @@ WireOutcome RunWireCase(const WireCase& c) {
   ResetCloseWatch();
   HWND window = CreateEventWindow(SocketEventWindowProc);
   Session session(c, server, window, out);
+  session.serverPort = server.Port();
   bool ended = session.Loop();
   if (!ended) {
     out.failures.push_back("the search did not end within " + std::to_string(c.timeoutMs) + " ms");
@@ -436,9 +485,13 @@ WireOutcome RunWireCase(const WireCase& c) {
   for (const auto& p : server.Problems()) out.failures.push_back(p);
   if (DoubleCloses() > 0)
     out.failures.push_back("closesocket was called " + std::to_string(DoubleCloses()) + " times on a socket already closed");
-  Checker{c, requests, out}.All();
+  Checker{c, requests, out, blocksBefore}.All();
   out.transcript = Transcript(requests);
   StopEngine();
+  if (!c.injected.empty()) ResetFaultSeam();  // what the case armed ends with it
+  if (LiveGlobalBlocks() != blocksBefore)
+    out.failures.push_back(std::to_string(LiveGlobalBlocks() - blocksBefore) +
+                           " blocks of the engine were not freed by StopEngine (a leak)");
   DestroyEventWindow(window);
   server.Stop();
   if (refused != NO_WIRE_SOCKET) CloseWireSocket(refused);
