@@ -15,6 +15,7 @@
 #endif
 
 #include "event_window.h"
+#include "item_page_watch.h"
 #include "reporter.h"
 #include "search/connection.h"
 #include "search/dispatch.h"
@@ -42,6 +43,8 @@ const char SEARCH_USAGE[] =
     "  --flavor NAME      lotpage (default) or lotscope: that program's texts and defaults\n"
     "  --format F         table (default), tsv or json\n"
     "  --trace            every status, error and result as a JSON line on standard error\n"
+  "  --health           after the results, on standard error: the markers and fields read on\n"
+  "                     each item page, each field's extraction rate, and warnings\n"
     "\n"
     "Values are read as the window program reads its fields: a value of 0 or less (or one that\n"
     "does not start with a digit) switches its filter off.\n"
@@ -75,10 +78,12 @@ struct SearchReporter : Reporter {
   OutputFormat format;
   bool trace;
   bool terminal;
+  SearchTap* tap;
   bool ended = false;        // "End of search" was the last word
   bool progressShown = false;
 
-  SearchReporter(OutputFormat f, bool t) : format(f), trace(t), terminal(isatty(fileno(stderr)) != 0) {}
+  SearchReporter(OutputFormat f, bool t, SearchTap* p)
+      : format(f), trace(t), terminal(isatty(fileno(stderr)) != 0), tap(p) {}
 
   void Status(const char* text) override {
     ended = std::strcmp(text, "End of search") == 0;
@@ -107,7 +112,8 @@ struct SearchReporter : Reporter {
   void Result(int index) override {
     if (trace) std::fprintf(stderr, "{\"result\": %d}\n", index);
     EndProgressLine();
-    WriteResult(format, searchRun.results[index]);
+    if (tap) tap->Result(searchRun.results[index]);
+    else WriteResult(format, searchRun.results[index]);
   }
 
   void EndProgressLine() {
@@ -140,23 +146,34 @@ int RunSearchCommandLine(int argc, char** argv) {
     std::fputs(SEARCH_USAGE, stdout);
     return 0;
   }
+  HealthReport health;
+  int status = RunSearch(options, nullptr, options.health ? &health : nullptr);
+  if (options.health && status != 2) {
+    WriteHealthDetails(stderr, health, "health: ");
+    WriteHealthWarnings(stderr, health.tally, nullptr);
+  }
+  return status;
+}
+
+int RunSearch(const SearchOptions& options, SearchTap* tap, HealthReport* health) {
   char hostProblem[400];
   if (!LoadHostSettings(hostProblem, sizeof hostProblem)) return Usage(hostProblem);
 
-  SearchReporter reporter(options.format, options.trace);
+  SearchReporter reporter(options.format, options.trace, tap);
   UseReporter(&reporter);
   UseFlavour(options.flavour);
   if (!StartNetworking()) return 1;
   SetDefaultSettings();
   InitRunState();
   ApplySearchFields(options);
-  eventWindow = CreateEventWindow(SocketEventWindowProc);
+  WatchItemPages(health);
+  eventWindow = CreateEventWindow(health ? WatchingEventWindowProc : SocketEventWindowProc);
   CatchInterrupt();
 
   PrepareSearch();
   if (options.mode == KEYWORD_MODE) SetQueryFromKeywords(options.keywords.c_str());
   if (options.mode == CATEGORY_MODE) searchSettings.listingKind = options.listingKind;
-  WriteResultHeader(options.format);
+  if (!tap) WriteResultHeader(options.format);
   if (LaunchSearch(eventWindow, options.mode)) RunMessageLoop();
 
   int status = reporter.ended ? 0 : 1;
@@ -169,8 +186,10 @@ int RunSearchCommandLine(int argc, char** argv) {
     std::fprintf(stderr, "%d item%s found%s\n", static_cast<int>(searchRun.resultCount),
                  searchRun.resultCount == 1 ? "" : "s", interrupted ? " before the search was stopped" : "");
   }
+  WatchItemPages(nullptr);
   DestroyEventWindow(eventWindow);
   FreeRunState();
   WSACleanup();
+  UseReporter(nullptr);
   return status;
 }

@@ -15,6 +15,7 @@ struct SearchOptions {
   Flavour flavour = FLAVOUR_LOTPAGE;
   OutputFormat format = FORMAT_TABLE;
   bool trace = false;
+  bool health = false;  // a parse-health report of the item pages read
   bool help = false;
   // Entries as typed, applied in order after the defaults, as a front end's fields would be.
   std::vector<std::pair<std::string, std::string>> fields;
