@@ -7,6 +7,7 @@
 #include <io.h>
 #endif
 
+#include "saved_command.h"
 #include "scrape_command.h"
 #include "search_command.h"
 
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stderr), _O_BINARY);
 #endif
   if (argc >= 2 && std::strcmp(argv[1], "scrape") == 0) return RunScrapeCommandLine(argc - 2, argv + 2);
+  if (argc >= 2 && IsSavedCommand(argv[1])) return RunSavedCommandLine(argc - 1, argv + 1);
   return RunSearchCommandLine(argc - 1, argv + 1);
 }

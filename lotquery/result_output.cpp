@@ -40,28 +40,41 @@ bool ParseOutputFormat(const std::string& word, OutputFormat& format) {
   return true;
 }
 
-void WriteResultHeader(OutputFormat format) {
+void WriteResultHeader(OutputFormat format, const char* changeColumn) {
   if (format == FORMAT_TSV) {
-    std::fputs("itemNumber\ttitle\tprice\tbids\tminutesLeft\tendDate\tfeedback\n", stdout);
+    std::fputs("itemNumber\ttitle\tprice\tbids\tminutesLeft\tendDate\tfeedback", stdout);
+    if (changeColumn) std::printf("\t%s", changeColumn);
+    std::fputs("\n", stdout);
   } else if (format == FORMAT_TABLE) {
+    if (changeColumn) std::printf("%-6s ", "Change");
     std::printf(TABLE_LAYOUT, "Item", "Price", "Bids", "Time to end", "End date", "Seller", "Title");
   }
   std::fflush(stdout);
 }
 
-void WriteResult(OutputFormat format, const ItemResult& r) {
+std::string JsonResultFields(const ItemResult& r) {
+  char text[200];
+  std::snprintf(text, sizeof text, "\"price\": %s, \"bids\": %d, \"itemNumber\": %d, \"minutesLeft\": %d, "
+                "\"endDate\": %d, \"feedback\": %d", JsonNumber(r.price).c_str(), r.bids, r.itemNumber,
+                r.minutesLeft, r.endDate, r.feedback);
+  return "\"title\": " + JsonString(r.title) + ", " + text;
+}
+
+void WriteResult(OutputFormat format, const ItemResult& r, const char* change) {
   switch (format) {
     case FORMAT_TSV:
-      std::printf("%d\t%s\t%.2f\t%d\t%d\t%d\t%d\n", r.itemNumber, TsvField(r.title).c_str(),
+      std::printf("%d\t%s\t%.2f\t%d\t%d\t%d\t%d", r.itemNumber, TsvField(r.title).c_str(),
                   static_cast<double>(r.price), r.bids, r.minutesLeft, r.endDate, r.feedback);
+      if (change) std::printf("\t%s", change);
+      std::fputs("\n", stdout);
       break;
     case FORMAT_JSON:
-      std::printf("{\"title\": %s, \"price\": %s, \"bids\": %d, \"itemNumber\": %d, \"minutesLeft\": %d, "
-                  "\"endDate\": %d, \"feedback\": %d}\n",
-                  JsonString(r.title).c_str(), JsonNumber(r.price).c_str(), r.bids, r.itemNumber, r.minutesLeft,
-                  r.endDate, r.feedback);
+      std::printf("{%s", JsonResultFields(r).c_str());
+      if (change) std::printf(", \"change\": %s", JsonString(change).c_str());
+      std::fputs("}\n", stdout);
       break;
     case FORMAT_TABLE: {
+      if (change) std::printf("%-6s ", change);
       char number[16], price[32], bids[16], left[48], date[48], feedback[16];
       std::snprintf(number, sizeof number, "%d", r.itemNumber);
       FormatPrice(price, sizeof price, r.price);
