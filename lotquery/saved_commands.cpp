@@ -87,7 +87,18 @@ bool OpenStore(const SavedArguments& args, SavedStore& store, std::string& probl
 // Collects a run's accepted items and the errors that ended it.
 struct RunTap : SearchTap {
   std::vector<SeenItem> items;
+  std::string errors;  // on one line, in the page's bytes turned into UTF-8
   void Result(const ItemResult& result) override { items.push_back(SeenFromResult(result)); }
+  void Error(const char* text) override {
+    std::string line;
+    for (char c : Utf8FromWindows1252(text)) {
+      bool blank = c == '\n' || c == '\r' || c == '\t' || c == ' ';
+      if (!blank) line += c;
+      else if (!line.empty() && line.back() != ' ') line += ' ';
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    errors += (errors.empty() ? "" : "; ") + line;
+  }
 };
 
 int Save(const SavedArguments& args) {
@@ -223,7 +234,7 @@ int Run(const SavedArguments& args) {
   if (record.ok) {
     marked = MarkChanges(baseline, tap.items);
   } else {
-    record.message = status == 130 ? "interrupted" : "the search ended through an error";
+    record.message = status == 130 ? "interrupted" : tap.errors.empty() ? "the search ended through an error" : tap.errors;
     record.health = HealthTally();  // a part of a run tells nothing of the pages' health
   }
   if (!store.Record(name, record, marked, problem)) return Failure("run", "the run was not recorded: " + problem);

@@ -100,6 +100,7 @@ struct SearchReporter : Reporter {
 
   void Error(const char* text) override {
     ended = false;
+    if (tap) tap->Error(text);
     EndProgressLine();
     if (trace) {
       std::fprintf(stderr, "{\"error\": %s}\n", JsonString(text).c_str());

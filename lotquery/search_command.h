@@ -13,6 +13,8 @@ extern const char SEARCH_USAGE[];
 struct SearchTap {
   virtual ~SearchTap() = default;
   virtual void Result(const ItemResult& result) = 0;
+  // Each error box's text, as the search shows it (it is still shown on standard error).
+  virtual void Error(const char*) {}
 };
 // Runs the search the options describe; results go to the tap when there is one, every item
 // page read to the health report when there is one. Returns the exit status of a search.
