@@ -4,13 +4,6 @@
 
 #include "saved_command.h"
 
-bool IsSavedCommand(const char* word) {
-  for (const char* name : {"save", "saved", "forget", "run", "history"}) {
-    if (std::strcmp(word, name) == 0) return true;
-  }
-  return false;
-}
-
 int RunSavedCommandLine(int, char** argv) {
   std::fprintf(stderr,
                "lotquery %s: saved searches are not part of the Windows build of lotquery (it has no SQLite);\n"

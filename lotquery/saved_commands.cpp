@@ -332,13 +332,6 @@ int History(const SavedArguments& args) {
 
 }  // namespace
 
-bool IsSavedCommand(const char* word) {
-  for (const char* name : {"save", "saved", "forget", "run", "history"}) {
-    if (std::strcmp(word, name) == 0) return true;
-  }
-  return false;
-}
-
 int RunSavedCommandLine(int argc, char** argv) {
   SavedArguments args;
   std::string problem;

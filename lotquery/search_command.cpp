@@ -30,6 +30,13 @@ const char SEARCH_USAGE[] =
     "usage: lotquery [options] KEYWORD...          search titles for the keywords\n"
     "       lotquery --listing KIND [options]       walk a category listing\n"
     "       lotquery scrape FILE [--command CMD] [--count N]\n"
+    "       lotquery scrape --health FILE...\n"
+#ifdef _WIN32
+    "       (saved searches, lotquery save/saved/forget/run/history, are not part of the Windows\n"
+    "       build: it has no SQLite store; use the Linux build for them)\n"
+#else
+    "       lotquery save|saved|forget|run|history ...  saved searches (lotquery run --help)\n"
+#endif
     "\n"
     "  --listing KIND     endtoday, newtoday, list, going, completed (or 0..4)\n"
     "  --category N       category number (required for --listing)\n"
