@@ -19,6 +19,7 @@
 #include "reporter.h"
 #include "search/connection.h"
 #include "search/dispatch.h"
+#include "search/engine_setup.h"
 #include "search/hosts.h"
 #include "search/keyword_search.h"
 #include "search/run_state.h"
@@ -169,10 +170,12 @@ int RunSearch(const SearchOptions& options, SearchTap* tap, HealthReport* health
 
   SearchReporter reporter(options.format, options.trace, tap);
   UseReporter(&reporter);
-  UseFlavour(options.flavour);
-  if (!StartNetworking()) return 1;
-  SetDefaultSettings();
-  InitRunState();
+  if (!StartEngine(options.flavour)) {
+    if (!RunStateReady()) std::fprintf(stderr, "lotquery: not enough memory to start a search\n");
+    StopEngine();
+    UseReporter(nullptr);
+    return 1;
+  }
   ApplySearchFields(options);
   WatchItemPages(health);
   eventWindow = CreateEventWindow(health ? WatchingEventWindowProc : SocketEventWindowProc);
@@ -195,9 +198,8 @@ int RunSearch(const SearchOptions& options, SearchTap* tap, HealthReport* health
                  searchRun.resultCount == 1 ? "" : "s", interrupted ? " before the search was stopped" : "");
   }
   WatchItemPages(nullptr);
+  StopEngine();
   DestroyEventWindow(eventWindow);
-  FreeRunState();
-  WSACleanup();
   UseReporter(nullptr);
   return status;
 }

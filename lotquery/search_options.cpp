@@ -6,6 +6,7 @@
 #include "scrape/scanners.h"
 #include "search/listings.h"
 #include "search/run_state.h"
+#include "search/setting_rules.h"
 #include "search/settings.h"
 
 namespace {
@@ -122,30 +123,24 @@ bool ParseSearchOptions(int argc, char** argv, SearchOptions& options, std::stri
 }
 
 void ApplySearchFields(const SearchOptions& options) {
-  SearchSettings& s = searchSettings;
   for (const auto& [name, text] : options.fields) {
     if (name == "--category") {
-      s.category = Integer(text);
+      searchSettings.category = Integer(text);
     } else if (name == "--max-price") {
       int32_t cursor = 0;
-      s.maxPrice = ReadDecimal(text.c_str(), cursor);
-      s.maxPriceOn = s.maxPrice > 0;
+      ApplyMaxPrice(ReadDecimal(text.c_str(), cursor));
     } else if (name == "--min-feedback") {
-      s.minFeedback = Integer(text);
-      s.minFeedbackOn = s.minFeedback > 0;
+      ApplyMinFeedback(Integer(text));
     } else if (name == "--max-minutes") {
-      s.maxMinutes = Integer(text);
-      s.maxMinutesOn = s.maxMinutes > 0;
+      ApplyMaxMinutes(Integer(text));
     } else if (name == "--from") {
-      s.dateFrom = Date(text);
-      s.dateFromOn = s.dateFrom > 0;
+      ApplyDateFrom(Date(text));
     } else if (name == "--to") {
-      s.dateTo = Date(text);
-      s.dateToOn = s.dateTo > 0;
+      ApplyDateTo(Date(text));
     } else if (name == "--hits") {
-      ResizeRun(Integer(text));
+      ApplyMaxHits(Integer(text));
     } else if (name == "--descriptions") {
-      s.titleOnly = 'n';
+      ApplyTitleOnly(false);
     }
   }
 }

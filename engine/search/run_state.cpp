@@ -115,3 +115,5 @@ void FreeRunState() {
 }
 
 bool SearchRunning() { return searchRun.connected; }
+
+bool RunStateReady() { return searchRun.replyBuffer && searchRun.capacity > 0; }

@@ -60,3 +60,5 @@ void ReleaseResults();
 void FreeRunState();
 // A search runs while one of its requests is outstanding.
 bool SearchRunning();
+// The reply buffer and the two arrays are there (InitRunState's allocations did not fail).
+bool RunStateReady();

@@ -16,11 +16,13 @@
 #include "recording_frontend.h"
 #include "search/connection.h"
 #include "search/dispatch.h"
+#include "search/engine_setup.h"
 #include "search/flavour.h"
 #include "search/hosts.h"
 #include "search/keyword_search.h"
 #include "search/run_state.h"
 #include "search/search_start.h"
+#include "search/setting_rules.h"
 #include "search/settings.h"
 
 namespace {
@@ -63,30 +65,22 @@ void SetHost(HostSetting& host, const HostChoice& choice, int serverPort, int re
   host.port = choice.kind == HostChoice::REFUSED ? refusedPort : serverPort;
 }
 
-// What the front ends do when a control loses the focus: a switch is on for a value above zero.
+// What the front ends do when a control loses the focus, through the engine's own rules.
 void ApplyFilters(const WireCase& c) {
-  SearchSettings& s = searchSettings;
   for (const auto& f : c.filters) {
+    int32_t v = static_cast<int32_t>(std::strtol(f.second.c_str(), nullptr, 10));
     if (f.first == "descriptions") {
-      s.titleOnly = 'n';
+      ApplyTitleOnly(false);
     } else if (f.first == "max-price") {
-      s.maxPrice = std::strtod(f.second.c_str(), nullptr);
-      s.maxPriceOn = s.maxPrice > 0;
-    } else {
-      int32_t v = static_cast<int32_t>(std::strtol(f.second.c_str(), nullptr, 10));
-      if (f.first == "min-feedback") {
-        s.minFeedback = v;
-        s.minFeedbackOn = v > 0;
-      } else if (f.first == "max-minutes") {
-        s.maxMinutes = v;
-        s.maxMinutesOn = v > 0;
-      } else if (f.first == "from") {
-        s.dateFrom = v;
-        s.dateFromOn = v > 0;
-      } else if (f.first == "to") {
-        s.dateTo = v;
-        s.dateToOn = v > 0;
-      }
+      ApplyMaxPrice(std::strtod(f.second.c_str(), nullptr));
+    } else if (f.first == "min-feedback") {
+      ApplyMinFeedback(v);
+    } else if (f.first == "max-minutes") {
+      ApplyMaxMinutes(v);
+    } else if (f.first == "from") {
+      ApplyDateFrom(v);
+    } else if (f.first == "to") {
+      ApplyDateTo(v);
     }
   }
 }
@@ -390,17 +384,6 @@ struct Checker {
   }
 };
 
-// The engine is set up once per process, as a program does at start.
-void StartEngineOnce() {
-  static bool started = false;
-  if (!started) {
-    SetDefaultSettings();
-    StartNetworking();
-    started = true;
-  }
-  if (!searchRun.replyBuffer) InitRunState();
-}
-
 std::string Transcript(const std::vector<ReceivedRequest>& requests) {
   std::string t = "front-end calls:\n";
   for (const auto& call : RecordedCalls()) t += "  " + CallText(call) + "\n";
@@ -423,12 +406,10 @@ WireOutcome RunWireCase(const WireCase& c) {
   int refusedPort = 0;
   WireSocket refused = ListenOnLoopback(refusedPort, false);
 
-  UseFlavour(c.flavour == "lotscope" ? FLAVOUR_LOTSCOPE : FLAVOUR_LOTPAGE);
-  StartEngineOnce();
-  SetDefaultSettings();
-  // The hit count as the hits control sets it; from 0 so that the arrays always follow it.
-  searchSettings.maxHits = 0;
-  ResizeRun(c.hits > 0 ? c.hits : CurrentFlavour().defaultMaxHits);
+  // Each case is a program of its own: started, searched once, stopped.
+  if (!StartEngine(c.flavour == "lotscope" ? FLAVOUR_LOTSCOPE : FLAVOUR_LOTPAGE))
+    out.failures.push_back("the engine did not start");
+  if (c.hits > 0) ApplyMaxHits(c.hits);
   searchSettings.category = c.category;
   searchSettings.listingKind = c.listingKind;
   ApplyFilters(c);
@@ -453,6 +434,7 @@ WireOutcome RunWireCase(const WireCase& c) {
     out.failures.push_back("closesocket was called " + std::to_string(DoubleCloses()) + " times on a socket already closed");
   Checker{c, requests, out}.All();
   out.transcript = Transcript(requests);
+  StopEngine();
   DestroyEventWindow(window);
   server.Stop();
   if (refused != NO_WIRE_SOCKET) CloseWireSocket(refused);
