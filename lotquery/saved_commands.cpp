@@ -225,19 +225,15 @@ int Run(const SavedArguments& args) {
   record.exitStatus = status;
   record.health = health.tally;
 
-  std::vector<SeenItem> baseline;
-  HealthTally earlier;
-  if (!store.Baseline(name, baseline, problem) || !store.EarlierHealth(name, earlier, problem)) {
-    return Failure("run", problem);
-  }
-  std::vector<MarkedItem> marked;
-  if (record.ok) {
-    marked = MarkChanges(baseline, tap.items);
-  } else {
+  if (!record.ok) {
     record.message = status == 130 ? "interrupted" : tap.errors.empty() ? "the search ended through an error" : tap.errors;
     record.health = HealthTally();  // a part of a run tells nothing of the pages' health
   }
-  if (!store.Record(name, record, marked, problem)) return Failure("run", "the run was not recorded: " + problem);
+  std::vector<MarkedItem> marked;
+  HealthTally earlier;
+  if (!store.RecordRun(name, record, record.ok ? &tap.items : nullptr, marked, earlier, problem)) {
+    return Failure("run", "the run was not recorded: " + problem);
+  }
 
   if (run.health) WriteHealthDetails(stderr, health, "health: ");
   if (record.ok) WriteHealthWarnings(stderr, health.tally, &earlier);

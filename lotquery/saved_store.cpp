@@ -258,14 +258,30 @@ bool SavedStore::EarlierHealth(const std::string& name, HealthTally& tally, std:
   return true;
 }
 
-bool SavedStore::Record(const std::string& name, RunRecord& run, const std::vector<MarkedItem>& items,
-                        std::string& problem) {
+bool SavedStore::RecordRun(const std::string& name, RunRecord& run, const std::vector<SeenItem>* found,
+                           std::vector<MarkedItem>& marked, HealthTally& earlier, std::string& problem) {
+  if (!Exec("BEGIN IMMEDIATE", problem)) return false;
+  std::vector<SeenItem> baseline;
+  bool ok = Baseline(name, baseline, problem) && EarlierHealth(name, earlier, problem);
+  marked.clear();
+  if (ok && found) marked = MarkChanges(baseline, *found);
+  if (ok && !InsertRun(name, run, marked)) {
+    problem = Problem();
+    ok = false;
+  }
+  if (!ok) {
+    std::string ignored;
+    Exec("ROLLBACK", ignored);
+    return false;
+  }
+  return Exec("COMMIT", problem);
+}
+
+bool SavedStore::InsertRun(const std::string& name, RunRecord& run, const std::vector<MarkedItem>& items) {
   for (int& c : run.counts) c = 0;
   for (const MarkedItem& m : items) {
     for (int c = 0; c < 5; ++c) run.counts[c] += m.change == CHANGE_NAMES[c] ? 1 : 0;
   }
-  if (!Exec("BEGIN IMMEDIATE", problem)) return false;
-  bool ok = true;
   {
     Statement add(db_,
                   "INSERT INTO runs(search, started_at, ok, exit_status, message, new_count, gone_count, "
@@ -273,10 +289,10 @@ bool SavedStore::Record(const std::string& name, RunRecord& run, const std::vect
     add.Text(1, name).Text(2, run.startedAt).Int(3, run.ok ? 1 : 0).Int(4, run.exitStatus).Text(5, run.message);
     for (int c = 0; c < 5; ++c) add.Int(6 + c, run.counts[c]);
     add.Int(11, run.health.pages).Step();
-    ok = add.ok();
+    if (!add.ok()) return false;
     run.id = sqlite3_last_insert_rowid(db_);
   }
-  for (size_t i = 0; ok && i < items.size(); ++i) {
+  for (size_t i = 0; i < items.size(); ++i) {
     const SeenItem& item = items[i].item;
     std::string seenAt = run.startedAt;
     if (items[i].change == "gone") {  // a gone item keeps the time it was last seen
@@ -285,7 +301,7 @@ bool SavedStore::Record(const std::string& name, RunRecord& run, const std::vect
                      "AND i.item = ? AND i.change <> 'gone' ORDER BY i.run DESC LIMIT 1");
       last.Text(1, name).Int(2, item.itemNumber);
       if (last.Step()) seenAt = last.ColumnBytes(0);
-      ok = last.ok();
+      if (!last.ok()) return false;
     }
     std::string sql = std::string("INSERT INTO run_items(run, position, ") + ITEM_COLUMNS +
                       ", seen_at, change) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
@@ -293,20 +309,14 @@ bool SavedStore::Record(const std::string& name, RunRecord& run, const std::vect
     add.Int(1, run.id).Int(2, static_cast<int64_t>(i)).Int(3, item.itemNumber).Blob(4, item.title);
     add.Real(5, static_cast<double>(item.price)).Int(6, item.bids).Int(7, item.minutesLeft);
     add.Int(8, item.endDate).Int(9, item.feedback).Text(10, seenAt).Text(11, items[i].change).Step();
-    ok = ok && add.ok();
+    if (!add.ok()) return false;
   }
-  for (int f = 0; ok && f < HEALTH_FIELD_COUNT && run.health.pages > 0; ++f) {
+  for (int f = 0; f < HEALTH_FIELD_COUNT && run.health.pages > 0; ++f) {
     Statement add(db_, "INSERT INTO run_health(run, field, read) VALUES (?, ?, ?)");
     add.Int(1, run.id).Int(2, f).Int(3, run.health.read[f]).Step();
-    ok = add.ok();
+    if (!add.ok()) return false;
   }
-  if (!ok) {
-    problem = Problem();
-    std::string ignored;
-    Exec("ROLLBACK", ignored);
-    return false;
-  }
-  return Exec("COMMIT", problem);
+  return true;
 }
 
 bool SavedStore::Runs(const std::string& name, std::vector<RunRecord>& runs, std::string& problem) {

@@ -59,13 +59,17 @@ class SavedStore {
   bool Baseline(const std::string& name, std::vector<SeenItem>& items, std::string& problem);
   // The extraction counts of the earlier successful runs, pooled.
   bool EarlierHealth(const std::string& name, HealthTally& tally, std::string& problem);
-  // The run with its items, in one transaction: all of it is stored, or nothing.
-  bool Record(const std::string& name, RunRecord& run, const std::vector<MarkedItem>& items, std::string& problem);
+  // One run, in one transaction: the baseline and the earlier runs' health are read, the items
+  // found are marked against the baseline (into `marked`) and stored with the run; all of it is
+  // stored, or nothing. A failed run (`found` null) is stored with its message and no items.
+  bool RecordRun(const std::string& name, RunRecord& run, const std::vector<SeenItem>* found,
+                 std::vector<MarkedItem>& marked, HealthTally& earlier, std::string& problem);
   bool Runs(const std::string& name, std::vector<RunRecord>& runs, std::string& problem);
   bool Items(const std::string& name, std::vector<RunItem>& items, std::string& problem);
 
  private:
   bool Exec(const char* sql, std::string& problem);
+  bool InsertRun(const std::string& name, RunRecord& run, const std::vector<MarkedItem>& items);
   std::string Problem() const;
   sqlite3* db_ = nullptr;
 };
