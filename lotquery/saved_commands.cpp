@@ -308,9 +308,9 @@ int History(const SavedArguments& args) {
     std::printf("%-5s %-19s %-7s %5s %5s %5s %5s %5s %5s  %s\n", "Run", "Started (UTC)", "Outcome", "Pages", "New",
                 "Gone", "Price", "Bids", "Same", "Message");
     for (const RunRecord& r : runs) {
-      std::printf("%-5lld %-19s %-7s %5d %5d %5d %5d %5d %5d  %s\n", static_cast<long long>(r.id),
+      std::printf("%-5lld %-19s %-7s %5d %5d %5d %5d %5d %5d%s%s\n", static_cast<long long>(r.id),
                   r.startedAt.c_str(), r.ok ? "ok" : "failed", r.health.pages, r.counts[0], r.counts[1],
-                  r.counts[2], r.counts[3], r.counts[4], r.message.c_str());
+                  r.counts[2], r.counts[3], r.counts[4], r.message.empty() ? "" : "  ", r.message.c_str());
     }
     return 0;
   }

@@ -123,6 +123,17 @@ else
   expect_eq "history items" 2 "$(grep -c '"itemNumber": 12' "$tmp/out")"
   expect_has "history json" '"run": 3, "seenAt": "' "$tmp/out"
 
+  # A listing is saved as a listing: the path word, the category and the filter come back.
+  lotquery save going12 --listing going --category 12 --min-feedback 5
+  start_server "$SEARCH_CASES/listing.case"
+  lotquery run going12 --format tsv
+  stop_server
+  expect_eq "listing run exit" 0 "$status"
+  expect_eq "listing run" "$(printf '21\tnew\n22\tnew\n23\tnew')" "$(tail -n +2 "$tmp/out" | cut -f1,8)"
+  expect_has "listing run path" 'GET /aw/listings/going/category12/page2.html' "$tmp/server.out"
+  lotquery forget going12
+  expect_eq "forget listing exit" 0 "$status"
+
   # A saved search's run warns of pages read badly even without --health.
   lotquery save pages vase
   start_server "$CASES/health_pages.case"
