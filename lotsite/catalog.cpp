@@ -15,6 +15,7 @@ CREATE TABLE IF NOT EXISTS items(
   seller TEXT NOT NULL, rating INTEGER NOT NULL, location TEXT NOT NULL, country TEXT NOT NULL,
   category INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS items_by_end ON items(ends, id);
+CREATE INDEX IF NOT EXISTS items_by_seller ON items(seller, ends);
 CREATE TABLE IF NOT EXISTS item_categories(
   category INTEGER NOT NULL, item INTEGER NOT NULL, PRIMARY KEY(category, item)) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS item_categories_by_item ON item_categories(item);
@@ -34,15 +35,30 @@ bool Catalog::OpenForWriting(const std::string& path, std::string& error) {
     return false;
   }
   sqlite3_busy_timeout(db_, 5000);
-  return Exec(SCHEMA, error);
+  // Write-ahead logging: the site keeps answering from the catalog as it was while an import
+  // writes, and an import that was killed leaves nothing a reader has to undo.
+  if (!Exec("PRAGMA journal_mode=WAL", error)) {
+    error = "cannot open catalog " + path + ": " + error;
+    return false;
+  }
+  if (!Exec(SCHEMA, error)) {
+    error = "cannot set up catalog " + path + ": " + error;
+    return false;
+  }
+  return true;
 }
 
 bool Catalog::OpenForReading(const std::string& path, std::string& error) {
-  int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+  // Opened for writing where the file allows it (SQLite falls back to reading only), so that the
+  // journal of an import that was killed can be rolled back or recovered; the connection itself
+  // never writes (query_only).
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     error = "cannot open catalog " + path + ": " + LastError();
     return false;
   }
+  std::string ignored;
+  Exec("PRAGMA query_only=1", ignored);
   sqlite3_busy_timeout(db_, 5000);
   Statement probe(db_, "SELECT count(*) FROM items");
   if (!probe.ok()) {
@@ -70,18 +86,20 @@ Statement::Statement(sqlite3* db, const char* sql) {
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
-Statement::Statement(Statement&& other) noexcept : stmt_(other.stmt_) { other.stmt_ = nullptr; }
+Statement::Statement(Statement&& other) noexcept : stmt_(other.stmt_), code_(other.code_) { other.stmt_ = nullptr; }
 
 Statement& Statement::operator=(Statement&& other) noexcept {
   if (this != &other) {
     sqlite3_finalize(stmt_);
     stmt_ = other.stmt_;
+    code_ = other.code_;
     other.stmt_ = nullptr;
   }
   return *this;
 }
 
 void Statement::Reset() {
+  code_ = SQLITE_OK;
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
 }
@@ -94,13 +112,15 @@ void Statement::Bind(int index, const std::string& value) {
 
 void Statement::BindNull(int index) { sqlite3_bind_null(stmt_, index); }
 
-bool Statement::Step() { return sqlite3_step(stmt_) == SQLITE_ROW; }
+bool Statement::Step() {
+  code_ = sqlite3_step(stmt_);
+  return code_ == SQLITE_ROW;
+}
 
 bool Statement::Run() {
-  int rc;
-  while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+  while ((code_ = sqlite3_step(stmt_)) == SQLITE_ROW) {
   }
-  return rc == SQLITE_DONE;
+  return code_ == SQLITE_DONE;
 }
 
 int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }

@@ -67,11 +67,15 @@ class Statement {
   void BindNull(int index);
   bool Step();  // true while a row is available
   bool Run();   // steps to completion; true on success
+  // The last step ended in an error (not a row, not the end): SQLITE_BUSY, SQLITE_INTERRUPT...
+  bool failed() const { return code_ != SQLITE_OK && code_ != SQLITE_ROW && code_ != SQLITE_DONE; }
+  int code() const { return code_; }
   int64_t Int(int column) const;
   std::string Text(int column) const;
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
+  int code_ = SQLITE_OK;
 };
 
 // Writes items into a catalog opened for writing, inside one transaction.
@@ -94,6 +98,10 @@ class CatalogWriter {
   Statement unindexOld_, deleteItem_, deleteMembership_;
   Statement insertItem_, indexItem_, insertMembership_;
 };
+
+// An item's category path holds at most this many levels; an import refuses deeper ones, and a
+// page follows a category's parents no further (whatever the table holds).
+const int MAX_CATEGORY_DEPTH = 32;
 
 // Category paths are stored with this byte between the names.
 const char CATEGORY_PATH_SEPARATOR = '\x1f';

@@ -2,6 +2,7 @@
 #include "catalog_queries.h"
 
 #include <cctype>
+#include <chrono>
 
 namespace {
 
@@ -42,6 +43,11 @@ std::string WordsSql() {
 
 std::string NoWordsSql() {
   return std::string("SELECT id, title, price_cents, bids, ends FROM items i WHERE ?1 = '' AND ") + KEYWORD_FILTER;
+}
+
+int64_t MonotonicMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 bool IsTokenByte(unsigned char c) { return c >= 0x80 || std::isalnum(c); }
@@ -96,12 +102,37 @@ CatalogQueries::CatalogQueries(Catalog& catalog)
            "SELECT id, parent, path FROM categories k WHERE EXISTS "
            "(SELECT 1 FROM item_categories c WHERE c.category = k.id) ORDER BY path"),
       words_(catalog.db(), WordsSql().c_str()),
-      noWords_(catalog.db(), NoWordsSql().c_str()) {
+      noWords_(catalog.db(), NoWordsSql().c_str()),
+      sellerItems_(catalog.db(),
+                   "SELECT id, title, price_cents, bids, ends FROM items WHERE seller = ?1 AND started <= ?2 "
+                   "AND ends > ?2 ORDER BY ends, id LIMIT ?3 OFFSET ?4"),
+      sellerRating_(catalog.db(), "SELECT rating FROM items WHERE seller = ?1 ORDER BY ends DESC, id LIMIT 1") {
   for (int i = 0; i < 5; ++i) listings_[i] = Statement(catalog.db(), LISTING_SQL[i]);
+  // Checked every few hundred steps of the SQL engine: a query past its budget is ended.
+  sqlite3_progress_handler(catalog.db(), 200, &CatalogQueries::OnProgress, this);
+}
+
+CatalogQueries::~CatalogQueries() { sqlite3_progress_handler(catalog_.db(), 0, nullptr, nullptr); }
+
+int CatalogQueries::OnProgress(void* self) {
+  CatalogQueries& q = *static_cast<CatalogQueries*>(self);
+  if (q.deadlineMs_ == 0 || MonotonicMs() < q.deadlineMs_) return 0;
+  q.timedOut_ = true;
+  return 1;
+}
+
+void CatalogQueries::BeginRequest() {
+  failed_ = timedOut_ = false;
+  deadlineMs_ = MonotonicMs() + budgetMs_;
+}
+
+void CatalogQueries::Check(const Statement& s) {
+  if (s.failed()) failed_ = true;
 }
 
 bool CatalogQueries::ok() const {
-  bool all = item_.ok() && category_.ok() && children_.ok() && all_.ok() && words_.ok() && noWords_.ok();
+  bool all = item_.ok() && category_.ok() && children_.ok() && all_.ok() && words_.ok() && noWords_.ok() &&
+             sellerItems_.ok() && sellerRating_.ok();
   for (const Statement& s : listings_) all = all && s.ok();
   return all;
 }
@@ -110,7 +141,10 @@ bool CatalogQueries::Item(int64_t id, CatalogItem& item, std::vector<CategoryEnt
   Statement& s = item_;
   s.Reset();
   s.Bind(1, id);
-  if (!s.Step()) return false;
+  if (!s.Step()) {
+    Check(s);
+    return false;
+  }
   item.id = s.Int(0);
   item.title = s.Text(1);
   item.description = s.Text(2);
@@ -131,7 +165,12 @@ bool CatalogQueries::Item(int64_t id, CatalogItem& item, std::vector<CategoryEnt
   if (cached == trails_.end()) {
     std::vector<CategoryEntry> path;
     CategoryEntry entry;
-    for (int64_t at = leaf; at != 0 && Category(at, entry); at = entry.parent) path.insert(path.begin(), entry);
+    // Bounded, so that a table whose parents run in a circle cannot hold the page forever.
+    for (int64_t at = leaf; at != 0 && path.size() < static_cast<size_t>(MAX_CATEGORY_DEPTH) && Category(at, entry);
+         at = entry.parent) {
+      path.insert(path.begin(), entry);
+    }
+    if (failed_) return false;
     cached = trails_.emplace(leaf, std::move(path)).first;
   }
   if (!cached->second.empty()) item.categoryPath = cached->second.back().path;
@@ -150,6 +189,7 @@ std::vector<ListEntry> CatalogQueries::Collect(Statement& s) {
     e.ends = s.Int(4);
     entries.push_back(std::move(e));
   }
+  Check(s);
   s.Reset();
   return entries;
 }
@@ -185,7 +225,10 @@ std::vector<ListEntry> CatalogQueries::Listing(ListingKind kind, int64_t categor
 bool CatalogQueries::Category(int64_t id, CategoryEntry& entry) {
   category_.Reset();
   category_.Bind(1, id);
-  if (!category_.Step()) return false;
+  if (!category_.Step()) {
+    Check(category_);
+    return false;
+  }
   entry.id = category_.Int(0);
   entry.parent = category_.Int(1);
   entry.path = SplitPath(category_.Text(2));
@@ -205,6 +248,29 @@ std::vector<CategoryEntry> CatalogQueries::Categories(int64_t parent) {
     e.path = SplitPath(s.Text(2));
     entries.push_back(std::move(e));
   }
+  Check(s);
   s.Reset();
   return entries;
+}
+
+std::vector<ListEntry> CatalogQueries::SellerItems(const std::string& seller, SiteTime now, int64_t offset,
+                                                   int64_t count) {
+  Statement& s = sellerItems_;
+  s.Reset();
+  s.Bind(1, seller);
+  s.Bind(2, now);
+  s.Bind(3, count);
+  s.Bind(4, offset);
+  return Collect(s);
+}
+
+bool CatalogQueries::SellerRating(const std::string& seller, int32_t& rating) {
+  Statement& s = sellerRating_;
+  s.Reset();
+  s.Bind(1, seller);
+  bool found = s.Step();
+  if (found) rating = static_cast<int32_t>(s.Int(0));
+  Check(s);
+  s.Reset();
+  return found;
 }

@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "generator.h"
+#include "html.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ int RunGenerate(const Arguments& args) {
   if (!ParseCount(parsed.Value("seed"), 0, 0x7FFFFFFFFFFFFFFFLL, seed)) return UsageError("generate", "--seed wants a number");
   SiteTime clock = RealWallClock() / 60 * 60;
   if (parsed.Has("clock") && !ParseClockText(parsed.Value("clock"), clock)) {
-    return UsageError("generate", "--clock wants \"YYYY-MM-DD HH:MM:SS\"");
+    return UsageError("generate", "--clock wants a moment that exists, as \"YYYY-MM-DD HH:MM:SS\", not " +
+                                      parsed.Value("clock"));
   }
   Catalog catalog;
   if (!catalog.OpenForWriting(parsed.Value("db"), error)) return Failure(error);
@@ -46,6 +48,7 @@ int RunGenerate(const Arguments& args) {
       !writer.SetMeta("generated_seed", std::to_string(seed), error) || !writer.Commit(error)) {
     return Failure(error);
   }
-  std::fprintf(stderr, "lotsite: generated %lld items around %s\n", items, FormatClockText(clock).c_str());
+  std::fprintf(stderr, "lotsite: generated %s around %s\n", CountOf(items, "item", "items").c_str(),
+               FormatClockText(clock).c_str());
   return 0;
 }

@@ -5,22 +5,23 @@
 
 namespace {
 
-void Append(std::string& out, const std::string& text, bool attribute, bool list) {
+void Append(std::string& out, const std::string& text, bool attribute, bool itemToken) {
   for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
+    unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '<') out += "&lt;";
     else if (c == '>') out += "&gt;";
     else if (c == '"' && attribute) out += "&quot;";
-    else if (c == '&' && list && text.compare(i, 6, "&item=") == 0) out += "&amp;";
-    else out += c;
+    else if (c == '&' && itemToken && text.compare(i, 6, "&item=") == 0) out += "&amp;";
+    else if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) out += ' ';
+    else out += static_cast<char>(c);
   }
 }
 
 }  // namespace
 
-void AppendText(std::string& out, const std::string& text) { Append(out, text, false, false); }
-void AppendAttribute(std::string& out, const std::string& text) { Append(out, text, true, false); }
-void AppendListText(std::string& out, const std::string& text) { Append(out, text, false, true); }
+void AppendText(std::string& out, const std::string& text) { Append(out, text, false, true); }
+void AppendAttribute(std::string& out, const std::string& text) { Append(out, text, true, true); }
+void AppendItemTitle(std::string& out, const std::string& text) { Append(out, text, false, false); }
 
 std::string UrlEncode(const std::string& text) {
   static const char HEX[] = "0123456789ABCDEF";
@@ -39,15 +40,21 @@ std::string UrlEncode(const std::string& text) {
   return out;
 }
 
+std::string CountOf(int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 std::string FormatDollars(int64_t cents) {
-  std::string whole = std::to_string(cents / 100);
+  bool negative = cents < 0;
+  uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+  std::string whole = std::to_string(magnitude / 100);
   std::string grouped;
   for (size_t i = 0; i < whole.size(); ++i) {
     if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
     grouped += whole[i];
   }
-  int64_t rest = cents % 100;
-  return grouped + (rest < 10 ? ".0" : ".") + std::to_string(rest);
+  uint64_t rest = magnitude % 100;
+  return (negative ? "-" : "") + grouped + (rest < 10 ? ".0" : ".") + std::to_string(rest);
 }
 
 void AppendPageTop(std::string& out, const std::string& title) {

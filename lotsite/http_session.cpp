@@ -15,6 +15,7 @@ const char* StatusText(int status) {
     case 405: return "Method Not Allowed";
     case 414: return "URI Too Long";
     case 431: return "Request Header Fields Too Large";
+    case 503: return "Service Unavailable";
     case 505: return "HTTP Version Not Supported";
     default: return "Error";
   }
@@ -48,22 +49,25 @@ std::vector<std::string> SplitBlanks(const std::string& line) {
   return parts;
 }
 
-void AppendHttpReply(std::string& out, int status, const std::string& body, bool keepAlive, bool headOnly,
-                     bool http10) {
+void AppendHttpReply(std::string& out, int status, const std::string& body, const char* contentType,
+                     bool keepAlive, bool headOnly, bool http10) {
   out += http10 ? "HTTP/1.0 " : "HTTP/1.1 ";
   out += std::to_string(status);
   out += ' ';
   out += StatusText(status);
-  out += "\r\nServer: lotsite\r\nContent-Type: text/html; charset=windows-1252\r\nContent-Length: ";
+  out += "\r\nServer: lotsite\r\nContent-Type: ";
+  out += contentType;
+  out += "\r\nContent-Length: ";
   out += std::to_string(body.size());
   out += keepAlive ? "\r\nConnection: keep-alive\r\n\r\n" : "\r\nConnection: close\r\n\r\n";
   if (!headOnly) out += body;
 }
 
-void AppendError(std::string& out, int status, bool http10) {
+void AppendError(std::string& out, int status, bool http10, const SessionHooks& hooks, const std::string& line) {
   std::string body = "<html><head><title>" + std::to_string(status) + " " + StatusText(status) +
                      "</title></head><body><h1>" + StatusText(status) + "</h1></body></html>\n";
-  AppendHttpReply(out, status, body, false, false, http10);
+  AppendHttpReply(out, status, body, "text/html; charset=windows-1252", false, false, http10);
+  if (hooks.access) hooks.access(line, status, body.size());
 }
 
 bool ValidTarget(const std::string& target) {
@@ -74,22 +78,44 @@ bool ValidTarget(const std::string& target) {
   return true;
 }
 
+// The start of a line that can still become an HTTP request line: a method word in capitals,
+// one blank, and a target. Anything else over the length limit is refused at once.
+bool MayBecomeHttpLine(const std::string& in) {
+  size_t i = 0;
+  while (i < in.size() && i < 20 && in[i] >= 'A' && in[i] <= 'Z') ++i;
+  if (i == 0 || i + 1 >= in.size() || in[i] != ' ') return false;
+  return in[i + 1] == '/' || in.compare(i + 1, 7, "http://") == 0;
+}
+
+// The start of an over-long line for the access log.
+std::string Shortened(const std::string& line) { return line.substr(0, 100) + "..."; }
+
 struct Headers {
   bool complete = false;
+  bool tooLarge = false;
   size_t end = 0;  // offset in the input just past the empty line
   bool connectionClose = false;
   bool connectionKeepAlive = false;
   bool hasBody = false;
+  bool hasHost = false;
   bool malformed = false;
 };
 
-// Reads the header lines that follow the request line (which ends at `from`).
-Headers ReadHeaders(const std::string& in, size_t from) {
+// Reads the header lines that follow the request line (which ends at `from`); more than `limit`
+// bytes of them are too many, whether they have all come or not.
+Headers ReadHeaders(const std::string& in, size_t from, size_t limit) {
   Headers headers;
   size_t at = from;
   for (;;) {
     size_t eol = in.find('\n', at);
-    if (eol == std::string::npos) return headers;
+    if (eol == std::string::npos) {
+      headers.tooLarge = in.size() - from > limit;
+      return headers;
+    }
+    if (eol + 1 - from > limit) {
+      headers.tooLarge = true;
+      return headers;
+    }
     std::string line = in.substr(at, eol - at);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     at = eol + 1;
@@ -104,6 +130,8 @@ Headers ReadHeaders(const std::string& in, size_t from) {
     if (name == "connection") {
       if (value.find("close") != std::string::npos) headers.connectionClose = true;
       if (value.find("keep-alive") != std::string::npos) headers.connectionKeepAlive = true;
+    } else if (name == "host") {
+      headers.hasHost = true;
     } else if (name == "transfer-encoding" || (name == "content-length" && value != "0")) {
       headers.hasBody = true;  // GET carries no body here; such requests end the connection
     }
@@ -113,65 +141,82 @@ Headers ReadHeaders(const std::string& in, size_t from) {
   return headers;
 }
 
+bool LooksLikeHttp(const std::vector<std::string>& parts) {
+  return parts.size() >= 3 && parts.back().compare(0, 5, "HTTP/") == 0;
+}
+
 }  // namespace
 
 SessionResult ProcessInput(std::string& in, std::string& out, const SessionHooks& hooks, const SessionLimits& limits) {
   while (!in.empty()) {
+    if (out.size() >= limits.maxPendingOutput) return SessionResult::WAITING;  // until the client reads
     size_t eol = in.find('\n');
     if (eol == std::string::npos) {
-      if (in.size() > limits.maxRequestLine) return SessionResult::CLOSE;  // refused: no reply
-      return SessionResult::WAITING;
+      if (in.size() <= limits.maxRequestLine) return SessionResult::WAITING;
+      // Over the limit without a line end: wait a little longer only for what may turn out to be
+      // HTTP (which is owed a 414); anything else is refused with no reply at once.
+      if (MayBecomeHttpLine(in) && in.size() <= limits.maxRequestLine + limits.maxHeaderBytes) {
+        return SessionResult::WAITING;
+      }
+      if (hooks.access) hooks.access(Shortened(in), 400, 0);
+      in.clear();
+      return SessionResult::CLOSE;
     }
     std::string line = in.substr(0, eol);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > limits.maxRequestLine) return SessionResult::CLOSE;
     if (line.empty() && eol < 2) {  // a stray empty line between requests is ignored
       in.erase(0, eol + 1);
       continue;
     }
     std::vector<std::string> parts = SplitBlanks(line);
-    bool http = parts.size() >= 3 && parts.back().compare(0, 5, "HTTP/") == 0;
+    bool http = LooksLikeHttp(parts);
+    if (line.size() > limits.maxRequestLine) {
+      in.clear();
+      if (http) AppendError(out, 414, parts.back() == "HTTP/1.0", hooks, Shortened(line));
+      else if (hooks.access) hooks.access(Shortened(line), 414, 0);
+      return SessionResult::CLOSE;
+    }
     if (!http) {
       // One-line request: the page bytes alone, then the close; anything malformed gets nothing.
       if (hooks.log) hooks.log(line);
       in.clear();
-      if (parts.size() == 2 && parts[0] == "GET" && ValidTarget(parts[1])) out += hooks.route(parts[1]).body;
+      if (parts.size() == 2 && parts[0] == "GET" && ValidTarget(parts[1])) {
+        Page page = hooks.route(parts[1]);
+        out += page.body;
+        if (hooks.access) hooks.access(line, page.status, page.body.size());
+      } else if (hooks.access) {
+        hooks.access(line, 400, 0);
+      }
       return SessionResult::CLOSE;
     }
     bool http10 = parts.back() == "HTTP/1.0";
-    Headers headers = ReadHeaders(in, eol + 1);
-    if (!headers.complete) {
-      if (in.size() > limits.maxRequestLine + limits.maxHeaderBytes) {
-        if (hooks.log) hooks.log(line);
-        AppendError(out, 431, http10);
-        in.clear();
-        return SessionResult::CLOSE;
-      }
-      return SessionResult::WAITING;
+    Headers headers = ReadHeaders(in, eol + 1, limits.maxHeaderBytes);
+    if (headers.tooLarge) {
+      if (hooks.log) hooks.log(line);
+      AppendError(out, 431, http10, hooks, line);
+      in.clear();
+      return SessionResult::CLOSE;
     }
+    if (!headers.complete) return SessionResult::WAITING;
     if (hooks.log) hooks.log(line);
     in.erase(0, headers.end);
-    if (parts.size() != 3) {
-      AppendError(out, 400, http10);
-      return SessionResult::CLOSE;
-    }
-    if (parts[2] != "HTTP/1.1" && !http10) {
-      AppendError(out, 505, false);
-      return SessionResult::CLOSE;
-    }
-    if (headers.malformed || !ValidTarget(parts[1])) {
-      AppendError(out, 400, http10);
+    int refusal = 0;
+    if (parts.size() != 3) refusal = 400;
+    else if (parts[2] != "HTTP/1.1" && !http10) refusal = 505;
+    else if (headers.malformed || !ValidTarget(parts[1])) refusal = 400;
+    else if (parts[0] != "GET" && parts[0] != "HEAD") refusal = 405;
+    else if (!http10 && !headers.hasHost) refusal = 400;  // HTTP/1.1 must name the host
+    if (refusal != 0) {
+      AppendError(out, refusal, http10, hooks, line);
+      in.clear();
       return SessionResult::CLOSE;
     }
     bool head = parts[0] == "HEAD";
-    if (parts[0] != "GET" && !head) {
-      AppendError(out, 405, http10);
-      return SessionResult::CLOSE;
-    }
     bool keepAlive = http10 ? headers.connectionKeepAlive && !headers.connectionClose : !headers.connectionClose;
     if (headers.hasBody) keepAlive = false;
     Page page = hooks.route(parts[1]);
-    AppendHttpReply(out, page.status, page.body, keepAlive, head, http10);
+    AppendHttpReply(out, page.status, page.body, page.contentType, keepAlive, head, http10);
+    if (hooks.access) hooks.access(line, page.status, head ? 0 : page.body.size());
     if (!keepAlive) {
       in.clear();
       return SessionResult::CLOSE;

@@ -9,8 +9,9 @@
 #include "pages.h"
 
 struct SessionLimits {
-  size_t maxRequestLine = 8192;   // longer request lines are refused
-  size_t maxHeaderBytes = 65536;  // all header lines of one HTTP request together
+  size_t maxRequestLine = 8192;       // longer request lines are refused
+  size_t maxHeaderBytes = 65536;      // all header lines of one HTTP request together
+  size_t maxPendingOutput = 262144;   // no further request is taken while this much waits unsent
 };
 
 enum class SessionResult {
@@ -21,7 +22,10 @@ enum class SessionResult {
 struct SessionHooks {
   std::function<Page(const std::string& target)> route;
   std::function<void(const std::string& line)> log;  // each request line as received
+  // Each reply as the access log records it: the request line, the status and the body's size.
+  std::function<void(const std::string& line, int status, size_t bytes)> access;
 };
 
-// Takes every complete request at the front of `in` (removing it), appending its reply to `out`.
+// Takes every complete request at the front of `in` (removing it), appending its reply to `out`,
+// until `out` holds maxPendingOutput bytes: the rest stays in `in` for the next call.
 SessionResult ProcessInput(std::string& in, std::string& out, const SessionHooks& hooks, const SessionLimits& limits);

@@ -3,6 +3,7 @@
 
 #include "catalog_queries.h"
 #include "commands.h"
+#include "html.h"
 #include "pages.h"
 #include "xml_import.h"
 
@@ -31,8 +32,9 @@ int RunImport(const Arguments& args) {
     if (!putError.empty()) return Failure(file + ": " + putError);
     if (!read) return Failure(error);
   }
-  if (!writer.Commit(error)) return Failure(error);
-  std::fprintf(stderr, "lotsite: imported %ld items from %zu files\n", count, parsed.words.size());
+  if (!writer.Commit(error)) return Failure("cannot write catalog " + parsed.Value("db") + ": " + error);
+  std::fprintf(stderr, "lotsite: imported %s from %s\n", CountOf(count, "item", "items").c_str(),
+               CountOf(static_cast<int64_t>(parsed.words.size()), "file", "files").c_str());
   return 0;
 }
 

@@ -87,18 +87,22 @@ void AppendDescription(std::string& out, const CatalogItem& item, bool ended) {
 
 }  // namespace
 
+Page UnknownItemPage(const std::string& asked) {
+  Page page;
+  page.status = 404;
+  AppendPageTop(page.body, "lotsite: unknown item");
+  page.body += "<p><font face=\"Arial\" size=3>The item you asked for (";
+  AppendText(page.body, asked);
+  page.body += ") is not on this site. It may have been removed, or the number may be mistyped.</font></p>\n";
+  AppendPageBottom(page.body);
+  return page;
+}
+
 Page ItemPage(PageContext& context, int64_t itemId) {
   CatalogItem item;
   std::vector<CategoryEntry> trail;
   Page page;
-  if (itemId <= 0 || !context.queries.Item(itemId, item, &trail)) {
-    page.status = 404;
-    AppendPageTop(page.body, "lotsite: unknown item");
-    page.body += "<p><font face=\"Arial\" size=3>The item you asked for (#" + std::to_string(itemId) +
-                 ") is not on this site. It may have been removed, or the number may be mistyped.</font></p>\n";
-    AppendPageBottom(page.body);
-    return page;
-  }
+  if (itemId <= 0 || !context.queries.Item(itemId, item, &trail)) return UnknownItemPage("#" + std::to_string(itemId));
   std::string& out = page.body;
   out.reserve(4096 + item.description.size());
   AppendPageTop(out, "lotsite item " + std::to_string(item.id) + " - " + item.title);
@@ -106,7 +110,7 @@ Page ItemPage(PageContext& context, int64_t itemId) {
   out +=
       "<table border=1 cellpadding=4 cellspacing=0 width=\"100%\"><tr><td bgcolor=\"#99CCFF\" align=center>"
       "<font face=\"Arial\" size=4><b>";
-  AppendText(out, item.title);
+  AppendItemTitle(out, item.title);
   out += "</b></font><br><font face=\"Arial\" size=2>Item #" + std::to_string(item.id) + "</font></td></tr></table>\n";
   AppendFacts(out, item, context.now, context.shift);
   AppendDescription(out, item, item.ends <= context.now);

@@ -21,7 +21,7 @@ void AppendHits(std::string& out, const std::vector<ListEntry>& hits, SiteTime n
     out += number % 2 == 0 ? "<tr bgcolor=\"#EFEFEF\">" : "<tr>";
     out += "<td><font face=\"Arial\" size=2>" + std::to_string(number) +
            ". <a href=\"/aw-cgi/eBayISAPI.dll?ViewItem&item=" + std::to_string(hit.id) + "\">";
-    AppendListText(out, hit.title);
+    AppendText(out, hit.title);
     out += "</a></font></td><td align=right><font face=\"Arial\" size=2><b>$" + FormatDollars(hit.priceCents) +
            "</b></font></td><td align=center><font face=\"Arial\" size=2>" +
            (hit.bids > 0 ? std::to_string(hit.bids) : std::string("-")) +
@@ -40,7 +40,7 @@ void AppendCategoryLinks(std::string& out, const std::vector<CategoryEntry>& cat
     if (i > 0) out += " | ";
     out += "<a href=\"/aw/listings/" + std::string(kindWord) + "/category" + std::to_string(categories[i].id) +
            "/page1.html\">";
-    AppendListText(out, categories[i].path.back());
+    AppendText(out, categories[i].path.back());
     out += "</a>";
   }
   out += "</font></p>\n";
@@ -62,20 +62,37 @@ bool ParseListingKind(const std::string& word, ListingKind& kind) {
 
 Page ResultsPage(PageContext& context, const KeywordQuery& query, const std::string& queryText) {
   Page page;
-  std::vector<ListEntry> hits = query.count > 0 ? context.queries.Keyword(query, context.now) : std::vector<ListEntry>();
+  // One hit more than the page shows tells whether a next page has any.
+  std::vector<ListEntry> hits;
+  if (query.count > 0) {
+    KeywordQuery probe = query;
+    probe.count = query.count + 1;
+    hits = context.queries.Keyword(probe, context.now);
+  }
+  bool more = static_cast<int64_t>(hits.size()) > query.count;
+  if (more) hits.resize(static_cast<size_t>(query.count));
+  if (query.returnedCap >= 0 && query.offset + query.count >= query.returnedCap) more = false;
   std::string& out = page.body;
   AppendPageTop(out, "lotsite search: " + queryText);
   AppendSearchForm(out, queryText);
   out += "<p><font face=\"Arial\" size=2>Items matching <i>";
-  AppendListText(out, queryText);
+  AppendText(out, queryText);
   out += "</i>";
   if (!hits.empty()) {
     out += ", " + std::to_string(query.offset + 1) + " to " + std::to_string(query.offset + hits.size()) +
            ", ending soonest first";
   }
   out += "</font></p>\n";
+  if (query.onlySymbols) {
+    out += "<p><font face=\"Arial\" size=2>Your search holds no word to look for (only symbols), so it is "
+           "taken as an empty search: every running auction is shown.</font></p>\n";
+  }
+  if (query.wordsLeftOut > 0) {
+    out += "<p><font face=\"Arial\" size=2>Only the first " + std::to_string(MAX_QUERY_WORDS) +
+           " words were looked for; " + CountOf(query.wordsLeftOut, "word", "words") + " left out.</font></p>\n";
+  }
   AppendHits(out, hits, context.now, query.offset + 1);
-  if (static_cast<int64_t>(hits.size()) == query.count) {
+  if (more) {
     out += "<p><font face=\"Arial\" size=2><a href=\"/cgi-bin/texis/ebay/results.html?query=" + UrlEncode(queryText) +
            "&amp;category2=" + std::to_string(query.category) + "&amp;titleonly=" + (query.titleOnly ? "y" : "n") +
            "&amp;maxRecordsPerPage=" + std::to_string(query.count) +
@@ -86,29 +103,28 @@ Page ResultsPage(PageContext& context, const KeywordQuery& query, const std::str
 }
 
 Page ListingPage(PageContext& context, ListingKind kind, int64_t category, int64_t pageNumber) {
+  if (pageNumber < 1 || pageNumber > MAX_LISTING_PAGE) return NotFoundPage("page " + std::to_string(pageNumber));
   Page page;
   CategoryEntry entry;
   bool known = category == 0 || context.queries.Category(category, entry);
   std::vector<ListEntry> hits;
-  if (known && pageNumber >= 1 && pageNumber <= (int64_t{1} << 40)) {
-    hits = context.queries.Listing(kind, category, (pageNumber - 1) * LISTING_PAGE_SIZE, LISTING_PAGE_SIZE,
-                                   context.now);
-  }
+  int64_t first = (pageNumber - 1) * LISTING_PAGE_SIZE;
+  if (known) hits = context.queries.Listing(kind, category, first, LISTING_PAGE_SIZE + 1, context.now);
+  bool more = hits.size() > static_cast<size_t>(LISTING_PAGE_SIZE);
+  if (more) hits.resize(LISTING_PAGE_SIZE);
   std::string name = category == 0 ? std::string("All Categories") : known ? CategoryFileName(entry.path) : "Unknown";
   std::string& out = page.body;
   const char* word = ListingKindWord(kind);
   AppendPageTop(out, std::string("lotsite listings: ") + KIND_TITLES[static_cast<int>(kind)] + " - " + name);
   out += "<p><font face=\"Arial\" size=4>" + std::string(KIND_TITLES[static_cast<int>(kind)]) + ": ";
-  AppendListText(out, known && category != 0 ? entry.path.back() : name);
+  AppendText(out, known && category != 0 ? entry.path.back() : name);
   out += "</font><br><font face=\"Arial\" size=2>Page " + std::to_string(pageNumber) + "</font></p>\n";
   if (known) AppendCategoryLinks(out, context.queries.Categories(category), word);
-  AppendHits(out, hits, context.now, (pageNumber - 1) * LISTING_PAGE_SIZE + 1);
+  AppendHits(out, hits, context.now, first + 1);
   std::string base = "/aw/listings/" + std::string(word) + "/category" + std::to_string(category) + "/page";
   out += "<p><font face=\"Arial\" size=2>";
   if (pageNumber > 1) out += "<a href=\"" + base + std::to_string(pageNumber - 1) + ".html\">previous page</a> ";
-  if (hits.size() == static_cast<size_t>(LISTING_PAGE_SIZE)) {
-    out += "<a href=\"" + base + std::to_string(pageNumber + 1) + ".html\">next page</a>";
-  }
+  if (more) out += "<a href=\"" + base + std::to_string(pageNumber + 1) + ".html\">next page</a>";
   out += "</font></p>\n";
   AppendPageBottom(out);
   return page;
@@ -124,7 +140,7 @@ Page HomePage(PageContext& context) {
          "<font face=\"Arial\" size=3>Categories</font><br><font face=\"Arial\" size=2>\n";
   for (const CategoryEntry& c : context.queries.Categories(0)) {
     out += "<a href=\"/aw/listings/list/category" + std::to_string(c.id) + "/page1.html\">";
-    AppendListText(out, c.path.back());
+    AppendText(out, c.path.back());
     out += "</a><br>\n";
   }
   out += "</font></td><td valign=top><font face=\"Arial\" size=3>Listings</font><br><font face=\"Arial\" size=2>\n";
@@ -143,7 +159,8 @@ Page NotFoundPage(const std::string& what) {
   AppendPageTop(page.body, "lotsite: page not found");
   page.body += "<p><font face=\"Arial\" size=3>There is no page ";
   AppendText(page.body, what);
-  page.body += " on this site.</font></p>\n";
+  page.body += " on this site.</font></p>\n<p><font face=\"Arial\" size=2><a href=\"/\">Go to the home page</a>"
+               "</font></p>\n";
   AppendPageBottom(page.body);
   return page;
 }

@@ -101,16 +101,33 @@ KeywordQuery KeywordQueryFrom(const std::map<std::string, std::string>& p) {
   KeywordQuery query;
   auto text = p.find("query");
   std::string words = text != p.end() ? text->second : "";
+  // Each word (a run of non-blanks) is a phrase of its tokens. The same phrase twice counts once,
+  // and the tokens of all phrases together are at most MAX_QUERY_WORDS, so that the work of a
+  // query stays small whatever its length.
+  int tokensKept = 0;
+  bool anyText = false;
   size_t i = 0;
   while (i < words.size()) {
     while (i < words.size() && static_cast<unsigned char>(words[i]) <= ' ') ++i;
     size_t start = i;
     while (i < words.size() && static_cast<unsigned char>(words[i]) > ' ') ++i;
-    if (i > start) {
-      std::vector<std::string> tokens = IndexTokens(words.substr(start, i - start));
-      if (!tokens.empty()) query.words.push_back(tokens);
+    if (i == start) continue;
+    anyText = true;
+    std::vector<std::string> tokens = IndexTokens(words.substr(start, i - start));
+    if (tokens.empty() || std::find(query.words.begin(), query.words.end(), tokens) != query.words.end()) continue;
+    int room = MAX_QUERY_WORDS - tokensKept;
+    if (room <= 0) {
+      query.wordsLeftOut += static_cast<int>(tokens.size());
+      continue;
     }
+    if (static_cast<int>(tokens.size()) > room) {
+      query.wordsLeftOut += static_cast<int>(tokens.size()) - room;
+      tokens.resize(static_cast<size_t>(room));
+    }
+    tokensKept += static_cast<int>(tokens.size());
+    query.words.push_back(tokens);
   }
+  query.onlySymbols = anyText && query.words.empty();
   auto titleOnly = p.find("titleonly");
   query.titleOnly = titleOnly == p.end() || titleOnly->second != "n";
   query.category = NumberOr(p, "category2", 0);
@@ -123,10 +140,53 @@ KeywordQuery KeywordQueryFrom(const std::map<std::string, std::string>& p) {
   if (perPage > RESULTS_PAGE_LIMIT) perPage = RESULTS_PAGE_LIMIT;
   int64_t cap = NumberOr(p, "maxRecordsReturned", -1);
   if (cap >= 0) perPage = std::max<int64_t>(0, std::min(perPage, cap - skip));
+  query.returnedCap = cap;
   query.offset = skip;
   query.count = perPage;
   return query;
 }
+
+namespace {
+
+// An item number parameter: false (a 404) when it is missing or no number.
+bool ItemNumber(const std::map<std::string, std::string>& p, int64_t& item) {
+  auto it = p.find("item");
+  return it != p.end() && WholeNumber(it->second, item);
+}
+
+// "/aw-cgi/eBayISAPI.dll?COMMAND&...": the item page and the pages it links to.
+Page RouteIsapi(PageContext& context, const std::string& query) {
+  std::map<std::string, std::string> p = ParseQuery(query);
+  int64_t item = 0;
+  auto command = p.find("MfcISAPICommand");
+  if (command != p.end() && command->second == "MakeBid") return BiddingNotOfferedPage(ItemNumber(p, item) ? item : 0);
+  if (p.count("ViewItem") != 0 || p.count("ViewBids") != 0) {
+    if (!ItemNumber(p, item)) {
+      auto given = p.find("item");
+      return UnknownItemPage(given != p.end() ? given->second : std::string("no number"));
+    }
+    return p.count("ViewItem") != 0 ? ItemPage(context, item) : BidHistoryPage(context, item);
+  }
+  auto user = p.find("userid");
+  if (user != p.end() && p.count("ViewFeedback") != 0) return FeedbackPage(context, user->second);
+  if (user != p.end() && p.count("ViewListedItems") != 0) return SellerItemsPage(context, user->second);
+  return NotFoundPage("/aw-cgi/eBayISAPI.dll?" + query);
+}
+
+Page RoutePath(PageContext& context, const std::string& path, const std::string& query) {
+  if (path == "/" || path == "/index.html") return HomePage(context);
+  if (path == "/cgi-bin/texis/ebay/results.html") {
+    std::map<std::string, std::string> parameters = ParseQuery(query);
+    auto text = parameters.find("query");
+    return ResultsPage(context, KeywordQueryFrom(parameters), text != parameters.end() ? text->second : "");
+  }
+  if (path.compare(0, 13, "/aw/listings/") == 0) return RouteListing(context, path);
+  if (path == "/aw-cgi/eBayISAPI.dll") return RouteIsapi(context, query);
+  if (path == "/images/spacer.gif") return SpacerImage();
+  return NotFoundPage(path);
+}
+
+}  // namespace
 
 Page Route(PageContext& context, const std::string& rawTarget) {
   std::string target = rawTarget;
@@ -137,17 +197,9 @@ Page Route(PageContext& context, const std::string& rawTarget) {
   size_t mark = target.find('?');
   std::string path = target.substr(0, mark);
   std::string query = mark == std::string::npos ? "" : target.substr(mark + 1);
-  if (path == "/" || path == "/index.html") return HomePage(context);
-  if (path == "/cgi-bin/texis/ebay/results.html") {
-    std::map<std::string, std::string> parameters = ParseQuery(query);
-    auto text = parameters.find("query");
-    return ResultsPage(context, KeywordQueryFrom(parameters), text != parameters.end() ? text->second : "");
-  }
-  if (path.compare(0, 13, "/aw/listings/") == 0) return RouteListing(context, path);
-  if (path == "/aw-cgi/eBayISAPI.dll") {
-    std::map<std::string, std::string> parameters = ParseQuery(query);
-    int64_t item = NumberOr(parameters, "item", 0);
-    if (parameters.count("ViewItem") != 0) return ItemPage(context, item);
-  }
-  return NotFoundPage(path);
+  context.queries.BeginRequest();
+  Page page = RoutePath(context, path, query);
+  // A page written from a failed query would lie (no hits, no such item): say so instead.
+  if (context.queries.failed()) return UnavailablePage(context.queries.timedOut());
+  return page;
 }

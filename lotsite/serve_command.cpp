@@ -36,7 +36,7 @@ bool ParsePositive(const std::string& text, int& value) {
 int RunServe(const Arguments& args) {
   ParsedArguments parsed;
   std::string error;
-  if (!ParseArguments(args, {"db", "listen", "clock", "log", "threads", "request-timeout"}, parsed, error)) {
+  if (!ParseArguments(args, {"db", "listen", "clock", "log", "access-log", "threads", "request-timeout"}, parsed, error)) {
     return UsageError("serve", error);
   }
   if (parsed.help) {
@@ -53,13 +53,15 @@ int RunServe(const Arguments& args) {
   if (parsed.Has("clock")) {
     SiteTime at;
     if (!ParseClockText(parsed.Value("clock"), at)) {
-      return UsageError("serve", "--clock wants \"YYYY-MM-DD HH:MM:SS\", not " + parsed.Value("clock"));
+      return UsageError("serve", "--clock wants a moment that exists, as \"YYYY-MM-DD HH:MM:SS\", not " +
+                                     parsed.Value("clock"));
     }
     options.clock = SiteClock::Frozen(at);
   } else {
     options.clock = SiteClock::Real(CatalogShift(options.dbPath));
   }
   options.logPath = parsed.Value("log");
+  options.accessLogPath = parsed.Value("access-log");
   if (parsed.Has("threads") && !ParsePositive(parsed.Value("threads"), options.threads)) {
     return UsageError("serve", "--threads wants a positive number");
   }

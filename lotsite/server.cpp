@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "access_log.h"
 #include "catalog_queries.h"
 #include "http_session.h"
 #include "router.h"
@@ -34,12 +35,13 @@ int64_t MonotonicMs() {
 
 struct Connection {
   int fd = -1;
+  std::string peer;  // the client's address, for the access log
   std::string in, out;
   size_t outPos = 0;
-  int64_t deadline = 0;
+  int64_t deadline = 0;   // closed then, unless it made progress: a reply queued or read by the peer
   bool closing = false;   // close once `out` is written
   bool draining = false;  // written and shut down; waiting for the peer's close
-  bool wantWrite = false;
+  uint32_t events = EPOLLIN;
 };
 
 }  // namespace
@@ -51,18 +53,21 @@ struct Server::Shared {
   uint16_t port = 0;
   std::mutex logMutex;
   FILE* log = nullptr;
+  FILE* accessLog = nullptr;
   std::vector<std::thread> threads;
 
-  void Log(const std::string& line) {
-    if (log == nullptr) return;
+  void Log(FILE* file, const std::string& line) {
+    if (file == nullptr) return;
     std::lock_guard<std::mutex> lock(logMutex);
-    std::fwrite(line.data(), 1, line.size(), log);
-    std::fputc('\n', log);
-    std::fflush(log);
+    std::fwrite(line.data(), 1, line.size(), file);
+    std::fputc('\n', file);
+    std::fflush(file);
   }
 };
 
 namespace {
+
+const int ACCEPT_RETRY_MS = 100;  // while descriptors run short, how often accepting is tried again
 
 class Worker {
  public:
@@ -80,15 +85,12 @@ class Worker {
       error = "catalog " + shared_.options.dbPath + " lacks the site's tables: " + catalog_.LastError();
       return false;
     }
+    queries_->SetTimeBudget(shared_.options.queryBudgetMs);
     epoll_ = epoll_create1(EPOLL_CLOEXEC);
-    epoll_event listen = {};
-    listen.events = EPOLLIN | EPOLLEXCLUSIVE;
-    listen.data.u64 = static_cast<uint64_t>(shared_.listenFd);
     epoll_event stop = {};
     stop.events = EPOLLIN;
     stop.data.u64 = static_cast<uint64_t>(shared_.stopFd);
-    if (epoll_ < 0 || epoll_ctl(epoll_, EPOLL_CTL_ADD, shared_.listenFd, &listen) != 0 ||
-        epoll_ctl(epoll_, EPOLL_CTL_ADD, shared_.stopFd, &stop) != 0) {
+    if (epoll_ < 0 || !WatchListener() || epoll_ctl(epoll_, EPOLL_CTL_ADD, shared_.stopFd, &stop) != 0) {
       error = std::string("epoll: ") + std::strerror(errno);
       return false;
     }
@@ -96,8 +98,15 @@ class Worker {
       PageContext context{*queries_, shared_.options.clock.Now(), shared_.options.clock.shift()};
       return Route(context, target);
     };
-    hooks_.log = [this](const std::string& line) { shared_.Log(line); };
+    hooks_.log = [this](const std::string& line) { shared_.Log(shared_.log, line); };
+    if (shared_.accessLog != nullptr) {
+      hooks_.access = [this](const std::string& line, int status, size_t bytes) {
+        shared_.Log(shared_.accessLog, AccessLogLine(currentPeer_, RealWallClock(), WallClockOffset(), line, status,
+                                                     bytes));
+      };
+    }
     limits_.maxRequestLine = shared_.options.maxRequestLine;
+    limits_.maxPendingOutput = shared_.options.maxPendingOutput;
     return true;
   }
 
@@ -105,7 +114,8 @@ class Worker {
     epoll_event events[128];
     int64_t nextSweep = MonotonicMs() + SweepInterval();
     for (;;) {
-      int wait = static_cast<int>(std::max<int64_t>(0, nextSweep - MonotonicMs()));
+      int64_t wake = acceptPaused_ ? std::min(nextSweep, acceptRetryAt_) : nextSweep;
+      int wait = static_cast<int>(std::max<int64_t>(0, wake - MonotonicMs()));
       int n = epoll_wait(epoll_, events, 128, wait);
       if (n < 0 && errno != EINTR) return;
       for (int i = 0; i < n; ++i) {
@@ -117,12 +127,23 @@ class Worker {
         }
         auto it = connections_.find(fd);
         if (it == connections_.end()) continue;
-        if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) {
-          if (!OnReadable(it->second)) continue;
+        Connection& c = it->second;
+        if (events[i].events & EPOLLERR) {
+          Close(c);
+          continue;
         }
-        if (events[i].events & EPOLLOUT) Flush(it->second);
+        if (events[i].events & (EPOLLIN | EPOLLHUP)) {
+          if ((c.events & EPOLLIN) == 0) {  // hung up while we were not reading: nobody is there
+            Close(c);
+            continue;
+          }
+          if (!OnReadable(c)) continue;
+        }
+        if (events[i].events & EPOLLOUT) Flush(c);
       }
-      if (MonotonicMs() >= nextSweep) {
+      int64_t now = MonotonicMs();
+      if (acceptPaused_ && now >= acceptRetryAt_) ResumeAccepting();
+      if (now >= nextSweep) {
         Sweep();
         nextSweep = MonotonicMs() + SweepInterval();
       }
@@ -132,10 +153,38 @@ class Worker {
  private:
   int SweepInterval() const { return std::max(50, std::min(1000, shared_.options.requestTimeoutMs / 4)); }
 
+  bool WatchListener() {
+    epoll_event listen = {};
+    listen.events = EPOLLIN | EPOLLEXCLUSIVE;
+    listen.data.u64 = static_cast<uint64_t>(shared_.listenFd);
+    return epoll_ctl(epoll_, EPOLL_CTL_ADD, shared_.listenFd, &listen) == 0;
+  }
+
+  // Out of descriptors (or kernel memory): the waiting connection stays in the backlog. Stop
+  // watching the listener, so that its readiness cannot wake us again and again, and try again
+  // when one of our connections closes or a little later (another thread may free one).
+  void PauseAccepting() {
+    if (!acceptPaused_) epoll_ctl(epoll_, EPOLL_CTL_DEL, shared_.listenFd, nullptr);
+    acceptPaused_ = true;
+    acceptRetryAt_ = MonotonicMs() + ACCEPT_RETRY_MS;
+  }
+
+  void ResumeAccepting() {
+    if (!acceptPaused_) return;
+    acceptPaused_ = false;
+    if (!WatchListener()) PauseAccepting();
+  }
+
   void Accept() {
     for (;;) {
-      int fd = accept4(shared_.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-      if (fd < 0) return;  // EAGAIN: another worker took it, or nothing left
+      sockaddr_in peer = {};
+      socklen_t peerSize = sizeof peer;
+      int fd = accept4(shared_.listenFd, reinterpret_cast<sockaddr*>(&peer), &peerSize, SOCK_NONBLOCK | SOCK_CLOEXEC);
+      if (fd < 0) {
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) PauseAccepting();
+        return;  // EAGAIN: another worker took it, or nothing left
+      }
       int one = 1;
       setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
       epoll_event event = {};
@@ -147,9 +196,14 @@ class Worker {
       }
       Connection& c = connections_[fd];
       c.fd = fd;
+      char address[INET_ADDRSTRLEN] = "-";
+      inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
+      c.peer = address;
       c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;
     }
   }
+
+  size_t Unsent(const Connection& c) const { return c.out.size() - c.outPos; }
 
   // False when the connection was closed.
   bool OnReadable(Connection& c) {
@@ -172,47 +226,70 @@ class Worker {
       if (peerClosed) return Close(c);
       return true;
     }
-    if (!c.closing) {
-      size_t before = c.out.size();
-      if (ProcessInput(c.in, c.out, hooks_, limits_) == SessionResult::CLOSE) c.closing = true;
-      if (c.out.size() != before) c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;
-    }
+    TakeRequests(c);
     if (peerClosed) {
-      if (c.outPos >= c.out.size()) return Close(c);
+      if (Unsent(c) == 0) return Close(c);
       c.closing = true;
     }
     return Flush(c);
   }
 
-  // Writes what is queued; false when the connection was closed.
-  bool Flush(Connection& c) {
-    while (c.outPos < c.out.size()) {
-      ssize_t sent = send(c.fd, c.out.data() + c.outPos, c.out.size() - c.outPos, MSG_NOSIGNAL);
-      if (sent > 0) {
-        c.outPos += static_cast<size_t>(sent);
-        continue;
-      }
-      if (sent < 0 && errno == EINTR) continue;
-      if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return WantWrite(c, true);
-      return Close(c);
+  // Answers the requests that have come, as far as the limit of unsent output allows.
+  void TakeRequests(Connection& c) {
+    if (c.closing || c.draining || c.in.empty()) return;
+    if (c.outPos > 0) {
+      c.out.erase(0, c.outPos);
+      c.outPos = 0;
     }
-    c.out.clear();
-    c.outPos = 0;
-    if (c.closing && !c.draining) {
-      // Shut our side and let the peer's close finish the connection, so that unread bytes of
-      // the peer never turn our close into a reset that could cut the reply short.
-      shutdown(c.fd, SHUT_WR);
-      c.draining = true;
-      c.deadline = MonotonicMs() + DRAIN_MS;
-    }
-    return WantWrite(c, false);
+    size_t before = c.out.size();
+    currentPeer_ = c.peer;
+    if (ProcessInput(c.in, c.out, hooks_, limits_) == SessionResult::CLOSE) c.closing = true;
+    if (c.out.size() != before) c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;
   }
 
-  bool WantWrite(Connection& c, bool want) {
-    if (c.wantWrite == want) return true;
-    c.wantWrite = want;
+  // Writes what is queued, then takes the requests that waited for room; false when the
+  // connection was closed.
+  bool Flush(Connection& c) {
+    for (;;) {
+      while (c.outPos < c.out.size()) {
+        ssize_t sent = send(c.fd, c.out.data() + c.outPos, c.out.size() - c.outPos, MSG_NOSIGNAL);
+        if (sent > 0) {
+          c.outPos += static_cast<size_t>(sent);
+          c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;  // the client reads
+          continue;
+        }
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        return Close(c);
+      }
+      if (Unsent(c) >= limits_.maxPendingOutput || c.in.empty() || c.closing) break;
+      size_t queued = c.out.size();
+      TakeRequests(c);
+      if (c.out.size() == queued) break;
+    }
+    if (Unsent(c) == 0) {
+      c.out.clear();
+      c.outPos = 0;
+      if (c.closing && !c.draining) {
+        // Shut our side and let the peer's close finish the connection, so that unread bytes of
+        // the peer never turn our close into a reset that could cut the reply short.
+        shutdown(c.fd, SHUT_WR);
+        c.draining = true;
+        c.deadline = MonotonicMs() + DRAIN_MS;
+      }
+    }
+    return Watch(c);
+  }
+
+  // Reads only while there is room for more output (a client that sends requests without
+  // reading the replies is held by TCP), writes while output waits.
+  bool Watch(Connection& c) {
+    bool reading = c.draining || (!c.closing && Unsent(c) < limits_.maxPendingOutput);
+    uint32_t events = (reading ? EPOLLIN : 0u) | (Unsent(c) > 0 ? EPOLLOUT : 0u);
+    if (events == c.events) return true;
+    c.events = events;
     epoll_event event = {};
-    event.events = want ? (EPOLLIN | EPOLLOUT) : EPOLLIN;
+    event.events = events;
     event.data.u64 = static_cast<uint64_t>(c.fd);
     epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &event);
     return true;
@@ -222,16 +299,17 @@ class Worker {
     int fd = c.fd;
     close(fd);
     connections_.erase(fd);
+    ResumeAccepting();  // a descriptor is free again
     return false;
   }
 
-  // Closes connections whose request (or whose peer's close) has not come in time; a request
-  // that is not complete by then gets no reply.
+  // Closes connections that made no progress within the timeout: a request that has not come, a
+  // client that reads none of its replies however much waits, a peer that never closes.
   void Sweep() {
     int64_t now = MonotonicMs();
     std::vector<int> late;
     for (auto& entry : connections_) {
-      if (entry.second.deadline <= now && entry.second.outPos >= entry.second.out.size()) late.push_back(entry.first);
+      if (entry.second.deadline <= now) late.push_back(entry.first);
     }
     for (int fd : late) Close(connections_[fd]);
   }
@@ -240,9 +318,12 @@ class Worker {
   Catalog catalog_;
   CatalogQueries* queries_;
   int epoll_ = -1;
+  bool acceptPaused_ = false;
+  int64_t acceptRetryAt_ = 0;
   std::unordered_map<int, Connection> connections_;
   SessionHooks hooks_;
   SessionLimits limits_;
+  std::string currentPeer_;
 };
 
 }  // namespace
@@ -275,6 +356,13 @@ bool Server::Start(std::string& error) {
     s.log = std::fopen(s.options.logPath.c_str(), "a");
     if (s.log == nullptr) {
       error = "cannot open log " + s.options.logPath + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  if (!s.options.accessLogPath.empty()) {
+    s.accessLog = std::fopen(s.options.accessLogPath.c_str(), "a");
+    if (s.accessLog == nullptr) {
+      error = "cannot open access log " + s.options.accessLogPath + ": " + std::strerror(errno);
       return false;
     }
   }
@@ -325,7 +413,8 @@ void Server::Stop() {
   if (s.stopFd >= 0) close(s.stopFd);
   s.listenFd = s.stopFd = -1;
   if (s.log != nullptr) std::fclose(s.log);
-  s.log = nullptr;
+  if (s.accessLog != nullptr) std::fclose(s.accessLog);
+  s.log = s.accessLog = nullptr;
 }
 
 uint16_t Server::port() const { return shared_->port; }

@@ -12,10 +12,13 @@ struct ServerOptions {
   std::string address = "127.0.0.1";
   uint16_t port = 80;  // 0: any free port
   SiteClock clock = SiteClock::Real();
-  std::string logPath;  // "" for no request log
+  std::string logPath;        // "" for no request log
+  std::string accessLogPath;  // "" for no access log
   int threads = 0;      // 0: one per processor, at most 16
   int requestTimeoutMs = 10000;
   size_t maxRequestLine = 8192;
+  size_t maxPendingOutput = 262144;  // per connection: replies not yet read by the client
+  int queryBudgetMs = 2000;          // a catalog query running longer is ended with an error page
 };
 
 class Server {

@@ -4,13 +4,36 @@
 #include <expat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "cp1252.h"
 
 namespace {
+
+// A whole number in 32 bits ("-" first only where `negativeOk`); false when it is none or too big.
+bool ParseInt32(const std::string& text, bool negativeOk, int32_t& out) {
+  size_t i = 0, end = text.size();
+  while (i < end && text[i] == ' ') ++i;
+  while (end > i && text[end - 1] == ' ') --end;
+  bool negative = negativeOk && i < end && text[i] == '-';
+  if (negative) ++i;
+  if (i == end) return false;
+  int64_t value = 0;
+  for (; i < end; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    value = value * 10 + (text[i] - '0');
+    if (value > 0x80000000LL) return false;
+  }
+  if (negative) value = -value;
+  if (value > 0x7FFFFFFF || value < -0x7FFFFFFFLL - 1) return false;
+  out = static_cast<int32_t>(value);
+  return true;
+}
 
 struct ReaderState {
   const std::function<bool(const CatalogItem&)>* take = nullptr;
@@ -39,6 +62,10 @@ void Fail(ReaderState& state, const std::string& message) {
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   ReaderState& state = *static_cast<ReaderState*>(data);
   ++state.depth;
+  if (state.depth == 1 && std::strcmp(name, "Items") != 0) {
+    Fail(state, std::string("not an auction file: its root element is <") + name + ">, not <Items>");
+    return;
+  }
   if (state.depth == 2 && std::strcmp(name, "Item") == 0) {
     state.inItem = true;
     state.item = CatalogItem();
@@ -57,7 +84,10 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
       const char* user = Attribute(attributes, "UserID");
       const char* rating = Attribute(attributes, "Rating");
       state.item.seller = Utf8ToCp1252(user != nullptr ? user : "");
-      state.item.rating = rating != nullptr ? std::atoi(rating) : 0;
+      if (rating != nullptr && !ParseInt32(rating, true, state.item.rating)) {
+        Fail(state, "item " + std::to_string(state.item.id) + ": seller rating " + rating +
+                        " is no whole number of 32 bits");
+      }
     }
   }
 }
@@ -67,11 +97,22 @@ void StoreField(ReaderState& state) {
   const std::string& f = state.field;
   std::string value = Utf8ToCp1252(state.text);
   if (f == "Name") item.title = value;
-  else if (f == "Category") item.categoryPath.push_back(value);
+  else if (f == "Category") {
+    if (item.categoryPath.size() >= static_cast<size_t>(MAX_CATEGORY_DEPTH)) {
+      return Fail(state, "item " + std::to_string(item.id) + ": more than " + std::to_string(MAX_CATEGORY_DEPTH) +
+                             " nested categories");
+    }
+    item.categoryPath.push_back(value);
+  }
   else if (f == "Description") item.description = value;
   else if (f == "Location") item.location = value;
   else if (f == "Country") item.country = value;
-  else if (f == "Number_of_Bids") item.bids = std::atoi(value.c_str());
+  else if (f == "Number_of_Bids") {
+    if (value.find_first_not_of(' ') != std::string::npos && !ParseInt32(value, false, item.bids)) {
+      return Fail(state, "item " + std::to_string(item.id) + ": number of bids " + value +
+                             " is no count of 32 bits");
+    }
+  }
   else if (f == "Currently" || f == "First_Bid" || f == "Buy_Price") {
     int64_t cents = 0;
     if (!ParseDollars(value, cents)) return Fail(state, "item " + std::to_string(item.id) + ": bad amount " + value);
@@ -133,33 +174,32 @@ bool ParseDollars(const std::string& text, int64_t& cents) {
   return true;
 }
 
-bool ReadAuctionFile(const std::string& path, const std::function<bool(const CatalogItem&)>& take,
-                     std::string& error) {
-  gzFile file = gzopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = "cannot open " + path;
-    return false;
-  }
+namespace {
+
+// Parses what `read` delivers (it returns the bytes it put in the buffer, 0 at the end, -1 on an
+// error that it describes in `readError`).
+bool ParseAuction(const std::string& name, const std::function<bool(const CatalogItem&)>& take,
+                  const std::function<int(char*, int, std::string&)>& read, std::string& error) {
   ReaderState state;
   state.take = &take;
   state.parser = XML_ParserCreate(nullptr);
   XML_SetUserData(state.parser, &state);
   XML_SetElementHandler(state.parser, OnStart, OnEnd);
   XML_SetCharacterDataHandler(state.parser, OnText);
-  char buffer[1 << 16];
+  std::vector<char> buffer(1 << 16);
   bool ok = true;
   for (;;) {
-    int got = gzread(file, buffer, sizeof buffer);
+    std::string readError;
+    int got = read(buffer.data(), static_cast<int>(buffer.size()), readError);
     if (got < 0) {
-      int code = 0;
-      error = path + ": " + gzerror(file, &code);
+      error = name + ": " + readError;
       ok = false;
       break;
     }
-    if (XML_Parse(state.parser, buffer, got, got == 0) != XML_STATUS_OK) {
+    if (XML_Parse(state.parser, buffer.data(), got, got == 0) != XML_STATUS_OK) {
       if (!state.stopped) {
         ok = false;
-        error = path + ":" + std::to_string(XML_GetCurrentLineNumber(state.parser)) + ": " +
+        error = name + ":" + std::to_string(XML_GetCurrentLineNumber(state.parser)) + ": " +
                 (state.error.empty() ? XML_ErrorString(XML_GetErrorCode(state.parser)) : state.error);
       }
       break;
@@ -167,6 +207,38 @@ bool ReadAuctionFile(const std::string& path, const std::function<bool(const Cat
     if (got == 0) break;
   }
   XML_ParserFree(state.parser);
+  return ok;
+}
+
+}  // namespace
+
+bool ReadAuctionFile(const std::string& path, const std::function<bool(const CatalogItem&)>& take,
+                     std::string& error) {
+  errno = 0;
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = "cannot open " + path + ": " + (errno != 0 ? std::strerror(errno) : "out of memory");
+    return false;
+  }
+  bool ok = ParseAuction(path, take, [file](char* buffer, int size, std::string& readError) {
+    int got = gzread(file, buffer, static_cast<unsigned>(size));
+    if (got < 0) {
+      int code = 0;
+      readError = gzerror(file, &code);
+    }
+    return got;
+  }, error);
   gzclose(file);
   return ok;
+}
+
+bool ReadAuctionText(const std::string& name, const std::string& text,
+                     const std::function<bool(const CatalogItem&)>& take, std::string& error) {
+  size_t at = 0;
+  return ParseAuction(name, take, [&](char* buffer, int size, std::string&) {
+    size_t n = std::min(static_cast<size_t>(size), text.size() - at);
+    std::memcpy(buffer, text.data() + at, n);
+    at += n;
+    return static_cast<int>(n);
+  }, error);
 }

@@ -1,6 +1,7 @@
 // The item page markers and command, and the filter over what the command read.
 #include "scrape/item_page.h"
 
+#include "scrape/scanners.h"
 #include "search/settings.h"
 
 const char ITEM_PAGE_COMMAND[] = "SC<SFSs0ISs0DSSZSSSI";
@@ -29,6 +30,11 @@ void LoadItemPageCommand(ScrapeRecord& record, const char* text) {
   record.text = text;
   record.command = ITEM_PAGE_COMMAND;
   for (int i = 0; i < ITEM_MARKER_COUNT; ++i) record.strings[i] = itemMarkers[i];
+}
+
+int ItemPageHasTitle(const char* text) {
+  int32_t cursor = 0;
+  return text && FindToken(itemMarkers[0], text, cursor) ? 1 : 0;
 }
 
 int ItemPassesFilter() {

@@ -17,5 +17,9 @@ const int ITEM_FEEDBACK_SLOT = 3;
 // Points the record at the text, with the item page command and the markers as input strings 0..8.
 void LoadItemPageCommand(ScrapeRecord& record, const char* text);
 
+// 1 when the text holds the marker before the title: without it the command reads no title, and
+// the page (empty, cut short, an error page, junk) is not an item's.
+int ItemPageHasTitle(const char* text);
+
 // 1 to accept the item that the last run over scrapeRecord read, 0 to drop it.
 int ItemPassesFilter();

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "frontend.h"
 #include "search/flavour.h"
@@ -23,6 +24,22 @@ hostent* LookUp(const char* host) {
   if (address == INADDR_NONE_VALUE) return gethostbyname(host);
   // A dotted address is looked up too: it must have a host entry of its own.
   return gethostbyaddr(reinterpret_cast<const char*>(&address), 4, AF_INET);
+}
+
+// The window the current socket reports to (set when its notifications are asked for).
+HWND notifyWindow = nullptr;
+
+// Winsock keeps the notifications already queued for a socket after closesocket and hands the
+// same handle value to the next socket, so they are taken out of the queue here; those of any
+// other socket are put back.
+void DiscardNotifications(SOCKET s) {
+  if (!notifyWindow) return;
+  std::vector<MSG> others;
+  MSG msg;
+  while (PeekMessage(&msg, notifyWindow, WM_SOCKET_EVENT, WM_SOCKET_EVENT, PM_REMOVE)) {
+    if (static_cast<SOCKET>(msg.wParam) != s) others.push_back(msg);
+  }
+  for (const MSG& m : others) PostMessage(m.hwnd, m.message, m.wParam, m.lParam);
 }
 
 }  // namespace
@@ -46,6 +63,7 @@ void CloseConnection() {
   if (!searchRun.connected) return;
   searchRun.connected = false;
   closesocket(searchRun.socketHandle);
+  DiscardNotifications(searchRun.socketHandle);
 }
 
 int OpenConnection(const char* host, int port) {
@@ -81,6 +99,7 @@ int SendRequestLine(HWND window, const char* line, int kind, const char* errorFo
   // Whether a reply was passed on belongs to one request; a new one starts unhandled.
   searchRun.replyHandled = false;
   send(searchRun.socketHandle, line, static_cast<int>(std::strlen(line)), 0);
+  notifyWindow = window;
   int result = WSAAsyncSelect(searchRun.socketHandle, window, WM_SOCKET_EVENT, FD_READ | FD_CLOSE);
   if (result != 0) {
     char text[128];

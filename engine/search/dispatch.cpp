@@ -56,9 +56,10 @@ void OnRead(HWND window) {
   if (ReadChunk() && ReachedLimit()) Complete(window);
 }
 
-void OnClose(HWND window) {
-  // Bytes that arrived before the close and are still unread belong to the reply.
-  while (ReadChunk()) {
+void OnClose(HWND window, int error) {
+  // Bytes that arrived before an orderly close and are still unread belong to the reply; a reset
+  // cuts the reply where it stands.
+  while (error == 0 && ReadChunk()) {
     if (ReachedLimit()) {
       Complete(window);
       return;
@@ -78,7 +79,7 @@ void OnSocketEvent(HWND window, WPARAM socket, LPARAM event) {
   if (!searchRun.connected || static_cast<SOCKET>(socket) != searchRun.socketHandle) return;
   switch (WSAGETSELECTEVENT(event)) {
     case FD_READ: OnRead(window); break;
-    case FD_CLOSE: OnClose(window); break;
+    case FD_CLOSE: OnClose(window, WSAGETSELECTERROR(event)); break;
     default: break;
   }
 }

@@ -10,6 +10,16 @@ namespace {
 
 const char ITEM_TOKEN[] = "Item&item=";
 
+// The digits from..to as a number, or -1 past 2147483647 (leading zeros count for nothing).
+int64_t ExactNumber(const char* from, const char* to) {
+  int64_t value = 0;
+  for (const char* p = from; p < to; ++p) {
+    value = value * 10 + (*p - '0');
+    if (value > INT32_MAX) return -1;
+  }
+  return value;
+}
+
 }  // namespace
 
 int HarvestItemNumbers(HWND window, int32_t& cursor) {
@@ -21,7 +31,14 @@ int HarvestItemNumbers(HWND window, int32_t& cursor) {
     // Reading from the token on keeps each read independent of the page's length.
     int32_t digits = 0;
     int32_t number = ReadInteger(run.replyBuffer + cursor, digits);
+    const char* start = run.replyBuffer + cursor;
     cursor += digits;
+    // A number that is no item's (none, 0, or beyond 32 bits, where the reading wraps) would be
+    // requested as some other item: it is skipped.
+    if (number < 1 || ExactNumber(start, start + digits) != number) {
+      ++run.numbersSkipped;
+      continue;
+    }
     if (run.itemCount >= run.capacity) {  // arrays of no entries: nothing can be kept
       FetchNextItem(window);
       return 1;

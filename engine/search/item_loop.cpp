@@ -69,6 +69,13 @@ void ProcessItemPage(HWND window) {
   if (!run.replyBuffer) return;
   // The page ends after the last byte received for this item (at most 11,000 bytes).
   run.replyBuffer[run.replySize] = '\0';
+  if (!ItemPageHasTitle(run.replyBuffer)) {
+    // Not an item's page: no row of zeros; the search goes on with the next item.
+    ++run.pagesWithoutTitle;
+    ++run.nextItem;
+    FetchNextItem(window);
+    return;
+  }
   ClearScrapeRecord(scrapeRecord);
   RunScrapeCommand(scrapeRecord);
   if (ItemPassesFilter() && run.resultCount < run.capacity) {

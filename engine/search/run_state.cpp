@@ -76,6 +76,8 @@ void ResetRun() {
   run.nextItem = 0;
   run.resultCount = 0;
   run.listingPage = 1;
+  run.pagesWithoutTitle = 0;
+  run.numbersSkipped = 0;
   if (pendingCapacity > 0 && !SearchRunning()) {
     if (pendingCapacity != run.capacity) ReplaceArrays(pendingCapacity);
     pendingCapacity = 0;

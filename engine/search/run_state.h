@@ -45,6 +45,11 @@ struct SearchRun {
   int32_t listingPage;
   SOCKET socketHandle;
   bool connected;
+  // Item pages of this search from which no title could be read (the title's marker is missing:
+  // an empty, cut or foreign page); they are not results.
+  int32_t pagesWithoutTitle;
+  // Links of this search whose item number is not in 1..2147483647; they are not requested.
+  int32_t numbersSkipped;
   // Entries the two arrays hold. It differs from maxHits only while a resize waits for the
   // running search to end; the counters never pass it.
   int32_t capacity;

@@ -7,7 +7,7 @@ struct PosixWindow {
   WNDPROC procedure;
 };
 
-// Forgets a socket: no more notifications, and those still queued for it are dropped, since
-// Linux reuses a closed descriptor number at once and a stale notification would name the new one.
+// Forgets a socket: no more notifications. Those already queued stay, as Winsock leaves them; the
+// handle value (the lowest free descriptor) is handed to the next socket at once.
 void ForgetSocket(SOCKET s);
 void WatchSocket(SOCKET s, HWND window, UINT message, long events);

@@ -38,20 +38,24 @@ void Notify(Watch& w, long event, int error) {
   queue.push_back({w.window, w.message, static_cast<WPARAM>(w.socket), WSAMAKESELECTREPLY(event, error)});
 }
 
-// Looks at one ready socket: data waiting means FD_READ, an orderly end or a reset means FD_CLOSE.
-void Examine(Watch& w) {
-  char byte;
-  ssize_t n = recv(w.socket, &byte, 1, MSG_PEEK);
-  if (n > 0) {
-    if (w.events & FD_READ) {
+// Looks at one socket that poll reported. As with Winsock, FD_READ comes while data waits (one at
+// a time: the next after it has been taken), and FD_CLOSE as soon as the peer's end is seen, even
+// with data still unread behind it, carrying WSAECONNRESET when the end was a reset.
+void Examine(Watch& w, short revents) {
+  if (!w.readQueued && (revents & POLLIN)) {
+    char byte;
+    ssize_t n = recv(w.socket, &byte, 1, MSG_PEEK);
+    if (n > 0 && (w.events & FD_READ)) {
       Notify(w, FD_READ, 0);
       w.readQueued = true;
     }
-    return;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+    if (n < 0) revents |= POLLERR;
+    if (n == 0) revents |= POLLRDHUP;
   }
-  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+  if (!(revents & (POLLRDHUP | POLLHUP | POLLERR))) return;
   w.closeSent = true;
-  if (w.events & FD_CLOSE) Notify(w, FD_CLOSE, n < 0 ? WSAECONNRESET : 0);
+  if (w.events & FD_CLOSE) Notify(w, FD_CLOSE, (revents & POLLERR) ? WSAECONNRESET : 0);
 }
 
 // Waits (or only looks, when block is false) for socket readiness or a wake-up.
@@ -61,8 +65,10 @@ void Poll(bool block) {
   std::vector<size_t> owners;
   fds.push_back({wakePipe[0], POLLIN, 0});
   for (size_t i = 0; i < watches.size(); ++i) {
-    if (watches[i].readQueued || watches[i].closeSent) continue;
-    fds.push_back({watches[i].socket, POLLIN, 0});
+    if (watches[i].closeSent) continue;
+    // While an FD_READ waits, only the end of the connection is news.
+    short events = watches[i].readQueued ? POLLRDHUP : static_cast<short>(POLLIN | POLLRDHUP);
+    fds.push_back({watches[i].socket, events, 0});
     owners.push_back(i);
   }
   int ready = poll(fds.data(), fds.size(), block ? -1 : 0);
@@ -74,14 +80,29 @@ void Poll(bool block) {
     queue.push_back({nullptr, WM_NULL, 0, 0});
   }
   for (size_t k = 1; k < fds.size(); ++k) {
-    if (fds[k].revents) Examine(watches[owners[k - 1]]);
+    if (fds[k].revents) Examine(watches[owners[k - 1]], fds[k].revents);
   }
 }
 
-bool Take(MSG* msg) {
-  if (queue.empty()) return false;
-  *msg = queue.front();
-  queue.pop_front();
+// The message filter of GetMessage and PeekMessage: a window (or any) and a range (0, 0: any).
+bool Matches(const MSG& m, HWND window, UINT filterMin, UINT filterMax) {
+  if (window && m.hwnd != window) return false;
+  if (filterMin == 0 && filterMax == 0) return true;
+  return m.message >= filterMin && m.message <= filterMax;
+}
+
+// The first waiting message that passes the filter, or the end of the queue.
+std::deque<MSG>::iterator Find(HWND window, UINT filterMin, UINT filterMax) {
+  auto it = queue.begin();
+  while (it != queue.end() && !Matches(*it, window, filterMin, filterMax)) ++it;
+  return it;
+}
+
+bool Take(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
+  auto it = Find(window, filterMin, filterMax);
+  if (it == queue.end()) return false;
+  *msg = *it;
+  queue.erase(it);
   for (Watch& w : watches) {
     if (IsNotification(*msg, w)) w.readQueued = false;
   }
@@ -103,11 +124,9 @@ void WatchSocket(SOCKET s, HWND window, UINT message, long events) {
 void ForgetSocket(SOCKET s) {
   for (size_t i = 0; i < watches.size(); ++i) {
     if (watches[i].socket != s) continue;
-    const Watch w = watches[i];
+    // What is queued stays queued, as under Winsock: the handle value may name the next socket
+    // at once, and it is the reader's task to drop notifications it no longer wants.
     watches.erase(watches.begin() + static_cast<long>(i));
-    for (auto it = queue.begin(); it != queue.end();) {
-      it = IsNotification(*it, w) ? queue.erase(it) : it + 1;
-    }
     return;
   }
 }
@@ -134,16 +153,17 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return window ? window->procedure(window, message, wParam, lParam) : 0;
 }
 
-BOOL GetMessage(MSG* msg, HWND, UINT, UINT) {
-  while (!Take(msg)) Poll(true);
+BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
+  while (!Take(msg, window, filterMin, filterMax)) Poll(true);
   return msg->message != WM_QUIT;
 }
 
-BOOL PeekMessage(MSG* msg, HWND, UINT, UINT, UINT remove) {
-  if (queue.empty()) Poll(false);
-  if (queue.empty()) return FALSE;
-  if (remove & PM_REMOVE) return Take(msg);
-  *msg = queue.front();
+BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
+  Poll(false);
+  if (remove & PM_REMOVE) return Take(msg, window, filterMin, filterMax);
+  auto it = Find(window, filterMin, filterMax);
+  if (it == queue.end()) return FALSE;
+  *msg = *it;
   return TRUE;
 }
 

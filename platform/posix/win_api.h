@@ -90,8 +90,10 @@ void DestroyPosixWindow(HWND window);
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Waits for the next message, turning socket readiness into notifications. Returns 0 on WM_QUIT.
+// As on Windows, a window (or none: any) and a range of message numbers (0, 0: any) filter it.
 BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax);
-// Takes a waiting message without blocking; returns FALSE when there is none.
+// Looks at (PM_NOREMOVE) or takes (PM_REMOVE) the first waiting message that passes the same
+// filter, without blocking; returns FALSE when there is none.
 BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT remove);
 LRESULT DispatchMessage(const MSG* msg);
 // Messages a window procedure does not handle itself: nothing to do on Linux.

@@ -1,6 +1,8 @@
-// The Linux stand-in for socket notifications: FD_READ while data remains, FD_CLOSE once after it.
+// The Linux stand-in for socket notifications, as strict as Winsock: FD_READ while data remains,
+// FD_CLOSE once when the end is seen, queued notifications kept past closesocket.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <string>
@@ -66,34 +68,94 @@ struct PosixMessages : ::testing::Test {
   }
 };
 
-TEST_F(PosixMessages, ReadAgainAfterEachRecvWhileDataRemainsThenOneClose) {
+// Serves whatever is waiting, without blocking.
+void ServeWaiting() {
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+}
+
+int Count(SOCKET s, int event) {
+  int n = 0;
+  for (const Seen& e : seen) n += e.socket == s && e.event == event;
+  return n;
+}
+
+TEST_F(PosixMessages, ReadAgainAfterEachRecvWhileDataRemainsThenOneCloseAfterIt) {
+  ASSERT_EQ(WSAAsyncSelect(pair[0], window, WM_TEST_SOCKET, FD_READ | FD_CLOSE), 0);
+  ASSERT_EQ(send(pair[1], "0123456789", 10, 0), 10);
+  ServeWaiting();
+  EXPECT_EQ(received, "0123456789");
+  EXPECT_EQ(Count(pair[0], FD_READ), 3);  // 4 + 4 + 2 bytes
+  EXPECT_EQ(Count(pair[0], FD_CLOSE), 0);
+  close(pair[1]);
+  pair[1] = -1;
+  RunUntilClosed(pair[0]);
+  ServeWaiting();
+  EXPECT_EQ(Count(pair[0], FD_CLOSE), 1);
+  EXPECT_EQ(seen.back().event, FD_CLOSE);
+  closesocket(pair[0]);
+}
+
+// Winsock posts FD_CLOSE when the peer's end is seen, not when the data has been read: a reader
+// must take what is still unread when the close comes.
+TEST_F(PosixMessages, CloseComesWithDataStillUnread) {
   ASSERT_EQ(WSAAsyncSelect(pair[0], window, WM_TEST_SOCKET, FD_READ | FD_CLOSE), 0);
   ASSERT_EQ(send(pair[1], "0123456789", 10, 0), 10);
   close(pair[1]);
   pair[1] = -1;
-  RunUntilClosed(pair[0]);
-  EXPECT_EQ(received, "0123456789");
-  int reads = 0, closes = 0;
-  for (const Seen& e : seen) {
-    if (e.event == FD_READ) ++reads;
-    if (e.event == FD_CLOSE) ++closes;
-  }
-  EXPECT_EQ(reads, 3);  // 4 + 4 + 2 bytes
-  EXPECT_EQ(closes, 1);
-  EXPECT_EQ(seen.back().event, FD_CLOSE);  // only after the data is read
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(WSAGETSELECTEVENT(msg.lParam), FD_READ);
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(WSAGETSELECTEVENT(msg.lParam), FD_CLOSE);
+  EXPECT_EQ(WSAGETSELECTERROR(msg.lParam), 0);  // an orderly end
+  char rest[16];
+  EXPECT_EQ(recv(pair[0], rest, sizeof rest, 0), 10);
   closesocket(pair[0]);
 }
 
-TEST_F(PosixMessages, ClosedSocketReportsNoMore) {
+// As under Winsock, closesocket leaves the notifications already queued for the socket, and the
+// next socket gets the same handle value at once: only the reader can tell them apart.
+TEST_F(PosixMessages, ClosedSocketKeepsItsQueuedNotificationsAndItsHandleIsReused) {
   ASSERT_EQ(WSAAsyncSelect(pair[0], window, WM_TEST_SOCKET, FD_READ | FD_CLOSE), 0);
   ASSERT_EQ(send(pair[1], "abc", 3, 0), 3);
-  // Let the notification be queued, then close before it is served.
   MSG msg;
-  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
-  closesocket(pair[0]);
-  PostMessage(window, WM_USER, 0, 0);
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));  // the FD_READ is queued
+  SOCKET closed = pair[0];
+  closesocket(closed);
+  SOCKET next = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  EXPECT_EQ(next, closed);
   ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
-  EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));  // the queued FD_READ went with its socket
+  EXPECT_EQ(msg.message, WM_TEST_SOCKET);
+  EXPECT_EQ(static_cast<SOCKET>(msg.wParam), closed);
+  EXPECT_EQ(WSAGETSELECTEVENT(msg.lParam), FD_READ);
+  // Nothing new comes for the closed socket, also after its peer has gone.
+  close(pair[1]);
+  pair[1] = -1;
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+  closesocket(next);
+}
+
+// PeekMessage takes the first message of that window and range and leaves the others in order.
+TEST_F(PosixMessages, PeekMessageFiltersByWindowAndRange) {
+  HWND other = CreateEventWindow(Procedure);
+  PostMessage(window, WM_USER + 1, 1, 0);
+  PostMessage(other, WM_TEST_SOCKET, 2, 0);
+  PostMessage(window, WM_TEST_SOCKET, 3, 0);
+  PostMessage(window, WM_TEST_SOCKET, 4, 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, window, WM_TEST_SOCKET, WM_TEST_SOCKET, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 3u);
+  ASSERT_TRUE(PeekMessage(&msg, window, WM_TEST_SOCKET, WM_TEST_SOCKET, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 4u);
+  EXPECT_FALSE(PeekMessage(&msg, window, WM_TEST_SOCKET, WM_TEST_SOCKET, PM_REMOVE));
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 1u);
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 2u);
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+  DestroyEventWindow(other);
+  closesocket(pair[0]);
 }
 
 TEST_F(PosixMessages, PostedMessagesKeepTheirOrderAndQuitEndsTheLoop) {

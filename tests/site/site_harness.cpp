@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <iterator>
 
 #include "platform.h"
 #include "recording_frontend.h"
@@ -97,7 +101,8 @@ CommandResult RunLotsite(const std::vector<std::string>& args) {
   return RunProgram(argv);
 }
 
-SiteProcess::SiteProcess(const std::string& db, const std::string& clock, const std::vector<std::string>& extra) {
+SiteProcess::SiteProcess(const std::string& db, const std::string& clock, const std::vector<std::string>& extra,
+                         int fileLimit) {
   std::vector<std::string> argv = {LOTSITE_BIN, "serve", "--db", db, "--listen", "127.0.0.1:0", "--clock", clock};
   argv.insert(argv.end(), extra.begin(), extra.end());
   int out[2];
@@ -106,6 +111,10 @@ SiteProcess::SiteProcess(const std::string& db, const std::string& clock, const 
   if (pid_ == 0) {
     dup2(out[1], 1);
     close(out[0]);
+    if (fileLimit > 0) {
+      rlimit limit = {static_cast<rlim_t>(fileLimit), static_cast<rlim_t>(fileLimit)};
+      if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(126);
+    }
     std::vector<char*> args = CStrings(argv);
     execv(args[0], args.data());
     _exit(127);
@@ -125,6 +134,21 @@ SiteProcess::SiteProcess(const std::string& db, const std::string& clock, const 
 
 SiteProcess::~SiteProcess() {
   if (pid_ > 0) Stop();
+}
+
+double SiteProcess::CpuSeconds() const {
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  size_t close = all.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(all.substr(close + 2));
+  std::string field;
+  long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {  // fields 14 and 15: user and system time
+    if (i == 14) utime = std::atoll(field.c_str());
+    if (i == 15) stime = std::atoll(field.c_str());
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 int SiteProcess::Stop() {
@@ -201,6 +225,18 @@ std::string Client::ReadHttpReply(int timeoutMs) {
     if (eof_ || NowMs() >= end) return "";
     ReadSome(static_cast<int>(end - NowMs()));
   }
+}
+
+std::string HttpGet(uint16_t port, const std::string& target) {
+  Client client(port);
+  EXPECT_TRUE(client.connected());
+  client.Send("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  return client.ReadHttpReply(5000);
+}
+
+int HttpStatus(const std::string& reply) {
+  if (reply.compare(0, 5, "HTTP/") != 0 || reply.size() < 12) return 0;
+  return std::atoi(reply.c_str() + 9);
 }
 
 std::string OneLineRequest(uint16_t port, const std::string& line) {

@@ -36,9 +36,14 @@ CommandResult RunLotsite(const std::vector<std::string>& args);
 class SiteProcess {
  public:
   // Starts the server; fails the current test (and leaves port() 0) when it does not come up.
-  SiteProcess(const std::string& db, const std::string& clock, const std::vector<std::string>& extra = {});
+  // `fileLimit` > 0 sets the server's limit of open descriptors (ulimit -n).
+  SiteProcess(const std::string& db, const std::string& clock, const std::vector<std::string>& extra = {},
+              int fileLimit = 0);
   ~SiteProcess();
   uint16_t port() const { return port_; }
+  pid_t pid() const { return pid_; }
+  // Processor time the server has used so far, in seconds.
+  double CpuSeconds() const;
   std::string hostPort() const { return "127.0.0.1:" + std::to_string(port_); }
   // SIGTERM and wait; returns the exit status (or 128 + signal).
   int Stop();
@@ -57,16 +62,22 @@ class Client {
   bool Send(const std::string& bytes);
   // Reads until the server closes (or `timeoutMs` passes); `closed` tells which.
   std::string ReadToClose(int timeoutMs, bool* closed = nullptr);
+  // Reads what has come within `timeoutMs` (at most one read); false on the close or a timeout.
+  bool ReadSome(int timeoutMs);
   // Reads one HTTP reply (headers and Content-Length body); "" on a close or timeout first.
   std::string ReadHttpReply(int timeoutMs);
   int fd() const { return fd_; }
 
  private:
-  bool ReadSome(int timeoutMs);
   int fd_ = -1;
   std::string pending_;
   bool eof_ = false;
 };
+
+// Sends an HTTP/1.1 GET (with Host, then the close) and reads the reply.
+std::string HttpGet(uint16_t port, const std::string& target);
+// The status of an HTTP reply ("HTTP/1.1 404 ..." gives 404; 0 if it is none).
+int HttpStatus(const std::string& reply);
 
 // Sends one line and reads the reply to the close.
 std::string OneLineRequest(uint16_t port, const std::string& line);

@@ -339,6 +339,10 @@ struct Checker {
         got = searchSettings.maxHits;
       } else if (f.first == "connected") {
         got = searchRun.connected;
+      } else if (f.first == "pagesWithoutTitle") {
+        got = searchRun.pagesWithoutTitle;
+      } else if (f.first == "numbersSkipped") {
+        got = searchRun.numbersSkipped;
       } else {
         Fail(check, "unknown run field " + f.first);
         continue;

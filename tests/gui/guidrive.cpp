@@ -1,0 +1,422 @@
+// guidrive: drives a Windows GUI program from outside, as a user would, by a script of
+// commands (tests/gui/README.md): find windows, set and read controls, click, choose, activate
+// list rows, read status bars and list views across processes, handle ERROR boxes, screenshots.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "remote_controls.h"
+#include "script.h"
+#include "target.h"
+
+namespace {
+
+const DWORD DEFAULT_TIMEOUT = 10000;
+const DWORD POLL_MS = 20;
+
+struct Failure {
+  std::string message;
+};
+
+struct Driver {
+  Target target;
+  std::string where;  // "file:line" of the command running
+
+  [[noreturn]] void Fail(const std::string& message) { throw Failure{message}; }
+
+  HWND Main() {
+    if (!target.main || !IsWindow(target.main)) Fail("no main window (use \"window\" first)");
+    return target.main;
+  }
+
+  HWND Control(const std::string& selector) {
+    std::string problem;
+    HWND c = FindControl(Main(), selector, problem);
+    if (!problem.empty()) Fail(problem);
+    if (!c) Fail("no control " + selector);
+    return c;
+  }
+
+  HWND StatusBar() { return Control("class:msctls_statusbar32"); }
+
+  std::string Status() {
+    std::string text;
+    if (!StatusBarText(StatusBar(), 0, text)) Fail("the status bar does not answer");
+    return text;
+  }
+
+  // Polls until done() holds or the timeout passes; an ERROR box that shows up meanwhile ends
+  // the wait at once unless the caller expects one.
+  template <typename Check>
+  bool WaitFor(DWORD timeoutMs, Check done, bool errorBoxEnds = true) {
+    DWORD start = GetTickCount();
+    for (;;) {
+      if (done()) return true;
+      if (errorBoxEnds) {
+        if (HWND box = FindErrorBox(target)) Fail("an ERROR box is shown: \"" + Escape(MessageBoxText(box)) + "\"");
+      }
+      if (GetTickCount() - start > timeoutMs) return false;
+      Sleep(POLL_MS);
+    }
+  }
+
+  void Start(const std::vector<std::string>& args) {
+    std::string line;
+    for (size_t i = 1; i < args.size(); ++i) line += (i > 1 ? " \"" : "\"") + args[i] + "\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    std::vector<char> command(line.begin(), line.end());
+    command.push_back('\0');
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &target.process)) {
+      Fail("cannot start " + args[1] + " (error " + std::to_string(GetLastError()) + ")");
+    }
+    target.processId = target.process.dwProcessId;
+    WaitForInputIdle(target.process.hProcess, DEFAULT_TIMEOUT);
+  }
+
+  void FindWindowOf(const std::string& selector, DWORD timeout) {
+    HWND found = nullptr;
+    if (!WaitFor(timeout, [&] { return (found = FindTopLevel(target, selector)) != nullptr; })) Fail("no window " + selector);
+    target.main = found;
+    if (!target.processId) {
+      GetWindowThreadProcessId(found, &target.processId);
+      target.process.hProcess = OpenProcess(PROCESS_ALL_ACCESS, FALSE, target.processId);
+    }
+    Sync(found);
+  }
+
+  // Gives the keyboard focus to a control of the target's thread, as a click would: the
+  // control that had it is told that it lost it (an edit box's EN_KILLFOCUS).
+  void Focus(HWND control) {
+    DWORD thread = GetWindowThreadProcessId(control, nullptr);
+    AttachThreadInput(GetCurrentThreadId(), thread, TRUE);
+    SetForegroundWindow(Main());
+    SetFocus(control);
+    AttachThreadInput(GetCurrentThreadId(), thread, FALSE);
+    if (!Sync(control)) Fail("the program does not answer");
+  }
+
+  int MenuCommand(const std::string& text) {
+    HMENU menu = GetMenu(Main());
+    if (!menu) Fail("the window has no menu");
+    int n = GetMenuItemCount(menu);
+    for (int i = 0; i < n; ++i) {
+      char name[256] = "";
+      GetMenuStringA(menu, i, name, sizeof name, MF_BYPOSITION);
+      if (text == name) return static_cast<int>(GetMenuItemID(menu, i));
+    }
+    Fail("no menu command \"" + text + "\"");
+  }
+
+  std::string MenuBar() {
+    HMENU menu = GetMenu(Main());
+    std::string out;
+    int n = menu ? GetMenuItemCount(menu) : 0;
+    for (int i = 0; i < n; ++i) {
+      char name[256] = "";
+      GetMenuStringA(menu, i, name, sizeof name, MF_BYPOSITION);
+      HMENU sub = GetSubMenu(menu, i);
+      out += (i ? "\t" : "") + std::string(name) + "=" + std::to_string(static_cast<int>(GetMenuItemID(menu, i))) + (sub ? "(popup)" : "");
+    }
+    return out;
+  }
+
+  void PostCommand(HWND to, int id, int code, HWND from) {
+    PostMessageA(to, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(from));
+  }
+
+  void Select(HWND combo, const std::string& which) {
+    LRESULT index;
+    if (which.rfind("text:", 0) == 0) {
+      index = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(which.c_str() + 5));
+      if (index == CB_ERR) Fail("no entry " + which);
+    } else {
+      index = std::atoi(which.c_str());
+    }
+    if (SendMessageA(combo, CB_SETCURSEL, index, 0) == CB_ERR) Fail("no entry " + which);
+    // Choosing with the mouse or the keyboard tells the parent; CB_SETCURSEL alone does not.
+    PostCommand(GetParent(combo), GetDlgCtrlID(combo), CBN_SELCHANGE, combo);
+    Sync(combo);
+  }
+
+  std::vector<std::vector<std::string>> Rows(HWND list) {
+    int columns = 0;
+    if (!ListViewColumnCount(list, columns)) Fail("the list view does not answer");
+    int rows = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    std::vector<std::vector<std::string>> out(rows);
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        std::string cell;
+        if (!ListViewCell(list, r, c, cell)) Fail("cannot read row " + std::to_string(r));
+        out[r].push_back(cell);
+      }
+    }
+    return out;
+  }
+
+  void PostMouse(HWND window, UINT message, POINT p) {
+    PostMessageA(window, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  }
+
+  void Activate(HWND list, int row, const std::string& how) {
+    RECT r;
+    if (!ListViewRowRect(list, row, r)) Fail("no row " + std::to_string(row));
+    POINT p = {r.left + 4, (r.top + r.bottom) / 2};
+    if (how == "key") {
+      Focus(list);
+      if (!ListViewFocusRow(list, row)) Fail("cannot focus row " + std::to_string(row));
+      PostMessageA(list, WM_KEYDOWN, VK_RETURN, 1);
+      PostMessageA(list, WM_KEYUP, VK_RETURN, 0xC0000001);
+    } else if (how == "double-click") {
+      PostMouse(list, WM_LBUTTONDOWN, p);
+      PostMouse(list, WM_LBUTTONUP, p);
+      PostMouse(list, WM_LBUTTONDBLCLK, p);
+      PostMouse(list, WM_LBUTTONUP, p);
+    } else {
+      Fail("activate takes key or double-click");
+    }
+    Sync(list);
+  }
+
+  // Sets the client area to w x h by moving the outer frame until the client matches.
+  void Resize(int w, int h) {
+    HWND main = Main();
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      RECT outer, client;
+      GetWindowRect(main, &outer);
+      GetClientRect(main, &client);
+      int dw = w - client.right, dh = h - client.bottom;
+      if (!dw && !dh) return;
+      SetWindowPos(main, nullptr, 0, 0, outer.right - outer.left + dw, outer.bottom - outer.top + dh, SWP_NOMOVE | SWP_NOZORDER);
+      Sync(main);
+    }
+    RECT client;
+    GetClientRect(main, &client);
+    Fail("the client area stays " + std::to_string(client.right) + "x" + std::to_string(client.bottom));
+  }
+
+  std::string Print(const std::vector<std::string>& a) {
+    const std::string& what = a.at(1);
+    if (what == "text") return TextOf(Control(a.at(2)));
+    if (what == "status") return Status();
+    if (what == "client") {
+      RECT c;
+      GetClientRect(Main(), &c);
+      return std::to_string(c.right) + " " + std::to_string(c.bottom);
+    }
+    if (what == "menu") return MenuBar();
+    HWND c = Control(a.at(2));
+    if (what == "rect") {
+      RECT r = RectInParent(c);
+      return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
+    }
+    if (what == "visible") return IsWindowVisible(c) ? "1" : "0";
+    if (what == "checked") return std::to_string(SendMessageA(c, BM_GETCHECK, 0, 0));
+    if (what == "class") return ClassOf(c);
+    if (what == "selection") return std::to_string(static_cast<int>(SendMessageA(c, CB_GETCURSEL, 0, 0)));
+    if (what == "items") {
+      int n = static_cast<int>(SendMessageA(c, CB_GETCOUNT, 0, 0));
+      std::string out;
+      for (int i = 0; i < n; ++i) {
+        int length = static_cast<int>(SendMessageA(c, CB_GETLBTEXTLEN, i, 0));
+        std::vector<char> text(length > 0 ? length + 1 : 1, '\0');
+        SendMessageA(c, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        out += (i ? "\n" : "") + std::string(text.data());
+      }
+      return out;
+    }
+    if (what == "rows") {
+      std::string out;
+      auto rows = Rows(c);
+      for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t k = 0; k < rows[r].size(); ++k) out += (k ? "\t" : "") + rows[r][k];
+        if (r + 1 < rows.size()) out += "\n";
+      }
+      return out;
+    }
+    if (what == "columns") {
+      int n = 0;
+      if (!ListViewColumnCount(c, n)) Fail("the list view does not answer");
+      std::string out;
+      for (int i = 0; i < n; ++i) {
+        std::string heading;
+        int width = 0;
+        if (!ListViewColumn(c, i, heading, width)) Fail("cannot read column " + std::to_string(i));
+        out += (i ? "\n" : "") + heading + "\t" + std::to_string(width);
+      }
+      return out;
+    }
+    Fail("print: unknown item \"" + what + "\"");
+  }
+
+  void Expect(const std::string& what, const std::string& expected, const std::string& actual) {
+    if (expected != actual) Fail(what + ": expected \"" + Escape(expected) + "\", got \"" + Escape(actual) + "\"");
+  }
+
+  HWND WaitErrorBox(DWORD timeout) {
+    HWND box = nullptr;
+    WaitFor(timeout, [&] { return (box = FindErrorBox(target)) != nullptr; }, false);
+    return box;
+  }
+
+  void Run(const std::vector<std::string>& a);
+};
+
+DWORD TimeoutArg(const std::vector<std::string>& a, size_t at) {
+  return a.size() > at ? static_cast<DWORD>(std::strtoul(a[at].c_str(), nullptr, 10)) : DEFAULT_TIMEOUT;
+}
+
+void Need(const std::vector<std::string>& a, size_t n, const char* usage) {
+  if (a.size() < n) throw Failure{std::string("usage: ") + usage};
+}
+
+void Driver::Run(const std::vector<std::string>& a) {
+  const std::string& c = a[0];
+  if (c == "start") { Need(a, 2, "start EXE [ARG...]"); Start(a); }
+  else if (c == "window") { Need(a, 2, "window class:NAME|title:TEXT [MS]"); FindWindowOf(a[1], TimeoutArg(a, 2)); }
+  else if (c == "print") { Need(a, 2, "print WHAT [CONTROL]"); std::cout << Print(a) << std::endl; }
+  else if (c == "echo") { for (size_t i = 1; i < a.size(); ++i) std::cout << (i > 1 ? " " : "") << a[i]; std::cout << std::endl; }
+  else if (c == "sleep") { Need(a, 2, "sleep MS"); Sleep(std::atoi(a[1].c_str())); }
+  else if (c == "sync") { if (!Sync(Main())) Fail("the program does not answer"); }
+  else if (c == "set-text") {
+    Need(a, 3, "set-text CONTROL TEXT");
+    HWND ctl = Control(a[1]);
+    DWORD_PTR ignored;
+    SendMessageTimeoutA(ctl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(a[2].c_str()), SMTO_NORMAL, DEFAULT_TIMEOUT, &ignored);
+  }
+  else if (c == "focus") { Need(a, 2, "focus CONTROL"); Focus(Control(a[1])); }
+  else if (c == "enter") {
+    Need(a, 3, "enter CONTROL TEXT");
+    HWND ctl = Control(a[1]);
+    Focus(ctl);
+    DWORD_PTR ignored;
+    SendMessageTimeoutA(ctl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(a[2].c_str()), SMTO_NORMAL, DEFAULT_TIMEOUT, &ignored);
+    Focus(Main());
+  }
+  else if (c == "click") { Need(a, 2, "click CONTROL"); HWND b = Control(a[1]); PostMessageA(b, BM_CLICK, 0, 0); Sync(b); }
+  else if (c == "menu") { Need(a, 2, "menu TEXT"); PostCommand(Main(), MenuCommand(a[1]), 0, nullptr); Sync(Main()); }
+  else if (c == "command") { Need(a, 2, "command ID"); PostCommand(Main(), std::atoi(a[1].c_str()), 0, nullptr); Sync(Main()); }
+  else if (c == "select") { Need(a, 3, "select CONTROL INDEX|text:TEXT"); Select(Control(a[1]), a[2]); }
+  else if (c == "activate") { Need(a, 4, "activate CONTROL ROW key|double-click"); Activate(Control(a[1]), std::atoi(a[2].c_str()), a[3]); }
+  else if (c == "resize") { Need(a, 3, "resize W H"); Resize(std::atoi(a[1].c_str()), std::atoi(a[2].c_str())); }
+  else if (c == "wait-status" || c == "expect-status") {
+    Need(a, 2, "wait-status TEXT [MS]");
+    std::string last;
+    if (!WaitFor(TimeoutArg(a, 2), [&] { return (last = Status()) == a[1]; })) Expect("status", a[1], last);
+  }
+  else if (c == "expect") {
+    Need(a, 3, "expect WHAT [CONTROL] VALUE");
+    std::vector<std::string> printArgs(a.begin(), a.end() - 1);
+    Expect(a[1] + (a.size() > 3 ? " of " + a[2] : ""), a.back(), Print(printArgs));
+  }
+  else if (c == "expect-cell") {
+    Need(a, 5, "expect-cell CONTROL ROW COLUMN TEXT");
+    std::string cell;
+    if (!ListViewCell(Control(a[1]), std::atoi(a[2].c_str()), std::atoi(a[3].c_str()), cell)) Fail("cannot read the cell");
+    Expect("cell " + a[2] + "," + a[3], a[4], cell);
+  }
+  else if (c == "expect-row-count") {
+    Need(a, 3, "expect-row-count CONTROL N");
+    Expect("rows of " + a[1], a[2], std::to_string(SendMessageA(Control(a[1]), LVM_GETITEMCOUNT, 0, 0)));
+  }
+  else if (c == "expect-missing") {
+    Need(a, 2, "expect-missing CONTROL");
+    std::string problem;
+    if (FindControl(Main(), a[1], problem)) Fail(a[1] + " exists");
+  }
+  else if (c == "expect-error" || c == "error") {
+    HWND box = WaitErrorBox(TimeoutArg(a, c == "error" ? 1 : 2));
+    if (!box) Fail("no ERROR box");
+    std::string text = MessageBoxText(box);
+    if (GetWindow(box, GW_OWNER)) Fail("the ERROR box has an owner window");
+    if (c == "error") std::cout << text << std::endl;
+    else { Need(a, 2, "expect-error TEXT [MS]"); Expect("ERROR box", a[1], text); }
+    CloseMessageBox(box);
+    if (!WaitFor(DEFAULT_TIMEOUT, [&] { return !IsWindow(box) || !IsWindowVisible(box); }, false)) Fail("the ERROR box stays");
+  }
+  else if (c == "expect-no-error") {
+    HWND box = WaitErrorBox(a.size() > 1 ? TimeoutArg(a, 1) : 300);
+    if (box) Fail("an ERROR box is shown: \"" + Escape(MessageBoxText(box)) + "\"");
+  }
+  else if (c == "screenshot") {
+    Need(a, 2, "screenshot FILE");
+    HWND main = Main();
+    SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME | RDW_UPDATENOW);
+    Sync(main);
+    Sleep(300);
+    std::string problem;
+    if (!Screenshot(main, a[1], problem)) Fail(problem);
+  }
+  else if (c == "close") { PostMessageA(Main(), WM_CLOSE, 0, 0); }
+  else if (c == "wait-exit") {
+    if (!target.process.hProcess) Fail("no program was started");
+    if (WaitForSingleObject(target.process.hProcess, TimeoutArg(a, 1)) != WAIT_OBJECT_0) Fail("the program did not end");
+    DWORD code = 0;
+    GetExitCodeProcess(target.process.hProcess, &code);
+    std::cout << "exit " << code << std::endl;
+    target.main = nullptr;
+  }
+  else Fail("unknown command \"" + c + "\"");
+}
+
+int Usage() {
+  std::fputs("usage: guidrive SCRIPT...    (\"-\" reads standard input; see tests/gui/README.md)\n", stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  Driver driver;
+  int status = 0;
+  for (int i = 1; i < argc && status == 0; ++i) {
+    std::string name = argv[i];
+    std::ifstream file;
+    if (name != "-") {
+      file.open(name);
+      if (!file) {
+        std::fprintf(stderr, "guidrive: cannot read %s\n", name.c_str());
+        status = 2;
+        break;
+      }
+    }
+    std::istream& in = name == "-" ? std::cin : file;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      std::vector<std::string> args;
+      std::string problem;
+      if (!SplitCommandLine(line, args, problem)) {
+        std::fprintf(stderr, "guidrive: %s:%d: %s\n", name.c_str(), number, problem.c_str());
+        status = 2;
+        break;
+      }
+      if (args.empty()) continue;
+      try {
+        driver.Run(args);
+      } catch (const Failure& f) {
+        std::fprintf(stderr, "guidrive: %s:%d: %s: %s\n", name.c_str(), number, line.c_str(), f.message.c_str());
+        status = 1;
+        break;
+      } catch (const std::out_of_range&) {
+        std::fprintf(stderr, "guidrive: %s:%d: %s: missing argument\n", name.c_str(), number, line.c_str());
+        status = 2;
+        break;
+      }
+    }
+  }
+  // A program left running (the script failed, or ended without closing it) is ended here,
+  // so that no window outlives the test.
+  if (driver.target.process.hProcess && WaitForSingleObject(driver.target.process.hProcess, 0) == WAIT_TIMEOUT) {
+    TerminateProcess(driver.target.process.hProcess, 99);
+  }
+  return status;
+}
