@@ -17,7 +17,7 @@ const char SAVED_USAGE[] =
     "       lotquery save NAME --listing KIND [search options]\n"
     "       lotquery saved                                   list the saved searches\n"
     "       lotquery forget NAME                             remove one, with its runs\n"
-    "       lotquery run NAME [--format F] [--new-only] [--health]\n"
+    "       lotquery run NAME [--format F] [--new-only] [--health] [--trace]\n"
     "                 run it; each item is marked against the last run that succeeded:\n"
     "                 new, gone (the values last seen), price, bids (price and bids both\n"
     "                 changed: price) or same. F: table (default), tsv or json.\n"

@@ -134,13 +134,20 @@ else
   lotquery forget going12
   expect_eq "forget listing exit" 0 "$status"
 
-  # A saved search's run warns of pages read badly even without --health.
+  # A saved search's run warns of pages read badly even without --health, and tells how far the
+  # rate fell against the earlier runs.
   lotquery save pages vase
+  start_server "$SEARCH_CASES/two_items.case"
+  lotquery run pages --new-only
+  stop_server
+  expect_lacks "no warning while every page reads" "warning" "$tmp/err"
   start_server "$CASES/health_pages.case"
   lotquery run pages --new-only
   stop_server
   expect_eq "warning run exit" 0 "$status"
-  expect_has "warning on a run" "warning: price read on 66% of 3 item pages" "$tmp/err"
+  expect_has "warning on a run" \
+    "warning: price read on 66% of 3 item pages (under 90%, down from 100% in earlier runs): the site's item pages may have changed" \
+    "$tmp/err"
   expect_lacks "no page lines without --health" "health: item" "$tmp/err"
 
   # Bad usage exits 2, a store problem or a name taken 1.
@@ -161,7 +168,7 @@ else
   lotquery forget jugs
   expect_eq "forget exit" 0 "$status"
   lotquery saved
-  expect_eq "forgotten" "$(printf 'pages\tvase\t1 run, last ')" "$(sed 's/last .*/last /' "$tmp/out")"
+  expect_eq "forgotten" "$(printf 'pages\tvase\t2 runs, last ')" "$(sed 's/last .*/last /' "$tmp/out")"
   lotquery run --help
   expect_eq "run help exit" 0 "$status"
   expect_has "run help" "--new-only" "$tmp/out"
