@@ -1,6 +1,8 @@
-// The three output formats of lotquery's results.
+// The output formats of lotquery's results.
 #include "result_output.h"
 
+#include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,9 +11,11 @@
 
 namespace {
 
-// The shortest text that reads back as the same 32-bit price.
+// The shortest text that reads back as the same 32-bit price; JSON has no infinity or NaN, so a
+// price too large for a number is null.
 std::string JsonNumber(float value) {
-  char text[32];
+  if (!std::isfinite(value)) return "null";
+  char text[64];
   for (int precision = 6; precision <= 9; ++precision) {
     std::snprintf(text, sizeof text, "%.*g", precision, static_cast<double>(value));
     if (static_cast<float>(std::strtod(text, nullptr)) == value) break;
@@ -28,63 +32,81 @@ std::string TsvField(const char* title) {
   return text;
 }
 
-const char TABLE_LAYOUT[] = "%-10s %12s %5s %-16s %-10s %8s  %s\n";
+// RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Printf(const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
+}
+
+// The table's columns before the title, which takes the rest of the line.
+#define TABLE_COLUMNS "%-10s %12s %5s %-16s %-10s %8s  "
+
+bool Written(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
 
 }  // namespace
 
 bool ParseOutputFormat(const std::string& word, OutputFormat& format) {
   if (word == "table") format = FORMAT_TABLE;
   else if (word == "tsv") format = FORMAT_TSV;
+  else if (word == "csv") format = FORMAT_CSV;
   else if (word == "json") format = FORMAT_JSON;
   else return false;
   return true;
 }
 
-void WriteResultHeader(OutputFormat format, const char* changeColumn) {
-  if (format == FORMAT_TSV) {
-    std::fputs("itemNumber\ttitle\tprice\tbids\tminutesLeft\tendDate\tfeedback", stdout);
-    if (changeColumn) std::printf("\t%s", changeColumn);
-    std::fputs("\n", stdout);
-  } else if (format == FORMAT_TABLE) {
-    if (changeColumn) std::printf("%-6s ", "Change");
-    std::printf(TABLE_LAYOUT, "Item", "Price", "Bids", "Time to end", "End date", "Seller", "Title");
+std::string ResultHeader(OutputFormat format) {
+  switch (format) {
+    case FORMAT_TSV: return "itemNumber\ttitle\tprice\tbids\tminutesLeft\tendDate\tfeedback\n";
+    case FORMAT_CSV: return "itemNumber,title,price,bids,minutesLeft,endDate,feedback\r\n";
+    case FORMAT_TABLE: return Printf(TABLE_COLUMNS "Title\n", "Item", "Price", "Bids", "Time to end", "End date", "Feedback");
+    case FORMAT_JSON: break;
   }
-  std::fflush(stdout);
+  return "";
 }
 
-std::string JsonResultFields(const ItemResult& r) {
-  char text[200];
-  std::snprintf(text, sizeof text, "\"price\": %s, \"bids\": %d, \"itemNumber\": %d, \"minutesLeft\": %d, "
-                "\"endDate\": %d, \"feedback\": %d", JsonNumber(r.price).c_str(), r.bids, r.itemNumber,
-                r.minutesLeft, r.endDate, r.feedback);
-  return "\"title\": " + JsonString(r.title) + ", " + text;
-}
-
-void WriteResult(OutputFormat format, const ItemResult& r, const char* change) {
+std::string ResultLine(OutputFormat format, const ItemResult& r) {
   switch (format) {
     case FORMAT_TSV:
-      std::printf("%d\t%s\t%.2f\t%d\t%d\t%d\t%d", r.itemNumber, TsvField(r.title).c_str(),
-                  static_cast<double>(r.price), r.bids, r.minutesLeft, r.endDate, r.feedback);
-      if (change) std::printf("\t%s", change);
-      std::fputs("\n", stdout);
-      break;
+      return Printf("%d\t", r.itemNumber) + TsvField(r.title) +
+             Printf("\t%.2f\t%d\t%d\t%d\t%d\n", static_cast<double>(r.price), r.bids, r.minutesLeft, r.endDate,
+                    r.feedback);
+    case FORMAT_CSV:
+      return Printf("%d,", r.itemNumber) + CsvField(Utf8FromWindows1252(r.title)) +
+             Printf(",%.2f,%d,%d,%d,%d\r\n", static_cast<double>(r.price), r.bids, r.minutesLeft, r.endDate,
+                    r.feedback);
     case FORMAT_JSON:
-      std::printf("{%s", JsonResultFields(r).c_str());
-      if (change) std::printf(", \"change\": %s", JsonString(change).c_str());
-      std::fputs("}\n", stdout);
-      break;
+      return "{\"title\": " + JsonString(r.title) + ", \"price\": " + JsonNumber(r.price) +
+             Printf(", \"bids\": %d, \"itemNumber\": %d, \"minutesLeft\": %d, \"endDate\": %d, \"feedback\": %d}\n",
+                    r.bids, r.itemNumber, r.minutesLeft, r.endDate, r.feedback);
     case FORMAT_TABLE: {
-      if (change) std::printf("%-6s ", change);
-      char number[16], price[32], bids[16], left[48], date[48], feedback[16];
+      char number[16], price[64], bids[16], left[48], date[48], feedback[16];
       std::snprintf(number, sizeof number, "%d", r.itemNumber);
       FormatPrice(price, sizeof price, r.price);
       std::snprintf(bids, sizeof bids, "%d", r.bids);
       FormatTimeLeft(left, sizeof left, r.minutesLeft);
       FormatEndDate(date, sizeof date, r.endDate);
       std::snprintf(feedback, sizeof feedback, "%d", r.feedback);
-      std::printf(TABLE_LAYOUT, number, price, bids, left, date, feedback, TsvField(r.title).c_str());
-      break;
+      return Printf(TABLE_COLUMNS, number, price, bids, left, date, feedback) + TsvField(r.title) + "\n";
     }
   }
-  std::fflush(stdout);
+  return "";
 }
+
+bool WriteResultHeader(OutputFormat format) { return Written(ResultHeader(format)); }
+
+bool WriteResult(OutputFormat format, const ItemResult& result) { return Written(ResultLine(format, result)); }

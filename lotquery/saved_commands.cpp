@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "change_marks.h"
+#include "marked_output.h"
 #include "page_health.h"
 #include "saved_command.h"
 #include "saved_store.h"
@@ -20,7 +21,7 @@ const char SAVED_USAGE[] =
     "       lotquery run NAME [--format F] [--new-only] [--health] [--trace]\n"
     "                 run it; each item is marked against the last run that succeeded:\n"
     "                 new, gone (the values last seen), price, bids (price and bids both\n"
-    "                 changed: price) or same. F: table (default), tsv or json.\n"
+    "                 changed: price) or same. F: table (default), tsv, csv or json.\n"
     "                 --new-only prints the new items only, and nothing when there are none.\n"
     "                 --health adds the parse-health report on standard error.\n"
     "       lotquery history NAME [--format csv|json|tsv]    the runs, or every run's items\n"
@@ -87,18 +88,9 @@ bool OpenStore(const SavedArguments& args, SavedStore& store, std::string& probl
 // Collects a run's accepted items and the errors that ended it.
 struct RunTap : SearchTap {
   std::vector<SeenItem> items;
-  std::string errors;  // on one line, in the page's bytes turned into UTF-8
+  std::string errors;  // each on one line, as shown
   void Result(const ItemResult& result) override { items.push_back(SeenFromResult(result)); }
-  void Error(const char* text) override {
-    std::string line;
-    for (char c : Utf8FromWindows1252(text)) {
-      bool blank = c == '\n' || c == '\r' || c == '\t' || c == ' ';
-      if (!blank) line += c;
-      else if (!line.empty() && line.back() != ' ') line += ' ';
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    errors += (errors.empty() ? "" : "; ") + line;
-  }
+  void Error(const std::string& text) override { errors += (errors.empty() ? "" : "; ") + text; }
 };
 
 int Save(const SavedArguments& args) {
@@ -117,7 +109,19 @@ int Save(const SavedArguments& args) {
   SearchOptions options;
   std::string problem;
   if (!ParseSearchOptions(static_cast<int>(argv.size()), argv.data(), options, problem)) return Usage("save", problem);
-  if (options.help) return Usage("save", "--help is not a search");
+  if (options.help || options.version) return Usage("save", "--help and --version are not a search");
+  if (!options.categoryName.empty()) {
+    // The number goes into the saved search, so that a run from another folder (cron's) reads
+    // the same category without the category file.
+    if (!ResolveCategoryName(options, problem)) return Usage("save", problem);
+    std::string number;
+    for (const auto& field : options.fields) {
+      if (field.first == "--category") number = field.second;
+    }
+    for (size_t i = 0; i + 1 < search.size() && search[i] != "--"; ++i) {
+      if (search[i] == "--category") search[++i] = number;
+    }
+  }
 
   SavedStore store;
   if (!OpenStore(args, store, problem)) return Failure("save", problem);
@@ -186,7 +190,7 @@ bool ParseRunOptions(const std::vector<std::string>& words, RunOptions& run, std
     else if (w == "--trace") run.trace = true;
     else if (w == "--format") {
       if (i + 1 >= words.size()) return problem = "--format needs a value", false;
-      if (!ParseOutputFormat(words[++i], run.format)) return problem = "--format takes table, tsv or json", false;
+      if (!ParseOutputFormat(words[++i], run.format)) return problem = "--format takes table, tsv, csv or json", false;
     } else {
       return problem = "unknown argument " + w, false;
     }
@@ -245,52 +249,20 @@ int Run(const SavedArguments& args) {
   bool any = false;
   for (const MarkedItem& m : marked) any = any || !run.newOnly || m.change == "new";
   if (run.newOnly && !any) return status;
-  WriteResultHeader(run.format, "change");
+  std::string out = MarkedHeader(run.format);
   for (const MarkedItem& m : marked) {
-    if (run.newOnly && m.change != "new") continue;
-    WriteResult(run.format, ResultFromSeen(m.item), m.change.c_str());
+    if (!run.newOnly || m.change == "new") out += MarkedLine(run.format, m);
   }
-  return status;
-}
-
-// A CSV field: quoted when it holds a comma, a quote or a line break.
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string out = "\"";
-  for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return out + "\"";
-}
-
-void WriteHistoryItem(const std::string& format, const RunItem& r) {
-  const SeenItem& i = r.marked.item;
-  ItemResult result = ResultFromSeen(i);
-  if (format == "json") {
-    std::printf("{\"run\": %lld, \"seenAt\": %s, %s, \"change\": %s}\n", static_cast<long long>(r.run),
-                JsonString(r.seenAt.c_str()).c_str(), JsonResultFields(result).c_str(),
-                JsonString(r.marked.change.c_str()).c_str());
-    return;
-  }
-  std::string title = Utf8FromWindows1252(i.title.c_str());
-  char sep = format == "csv" ? ',' : '\t';
-  if (format == "csv") {
-    title = CsvField(title);
-  } else {
-    for (char& c : title) c = (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
-  }
-  std::printf("%lld%c%s%c%d%c%s%c%.2f%c%d%c%d%c%d%c%d%c%s\n", static_cast<long long>(r.run), sep, r.seenAt.c_str(),
-              sep, i.itemNumber, sep, title.c_str(), sep, static_cast<double>(i.price), sep, i.bids, sep,
-              i.minutesLeft, sep, i.endDate, sep, i.feedback, sep, r.marked.change.c_str());
+  std::fputs(out.c_str(), stdout);
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
 }
 
 int History(const SavedArguments& args) {
-  std::string format;
+  OutputFormat format = FORMAT_TABLE;
   if (args.words.empty()) return Usage("history", "give the NAME of a saved search");
   for (size_t i = 1; i < args.words.size(); ++i) {
     if (args.words[i] == "--format" && i + 1 < args.words.size()) {
-      format = args.words[++i];
-      if (format != "csv" && format != "json" && format != "tsv" && format != "table") {
-        return Usage("history", "--format takes csv, json, tsv or table");
-      }
+      if (!ParseOutputFormat(args.words[++i], format)) return Usage("history", "--format takes csv, json, tsv or table");
     } else {
       return Usage("history", "unknown argument " + args.words[i]);
     }
@@ -302,7 +274,7 @@ int History(const SavedArguments& args) {
   std::string problem;
   if (!OpenStore(args, store, problem) || !store.Find(name, saved, found, problem)) return Failure("history", problem);
   if (!found) return Usage("history", "no saved search named \"" + name + "\"");
-  if (format.empty() || format == "table") {
+  if (format == FORMAT_TABLE) {
     std::vector<RunRecord> runs;
     if (!store.Runs(name, runs, problem)) return Failure("history", problem);
     std::printf("%-5s %-19s %-7s %5s %5s %5s %5s %5s %5s  %s\n", "Run", "Started (UTC)", "Outcome", "Pages", "New",
@@ -316,14 +288,9 @@ int History(const SavedArguments& args) {
   }
   std::vector<RunItem> items;
   if (!store.Items(name, items, problem)) return Failure("history", problem);
-  if (format != "json") {
-    const char* header[] = {"run", "seenAt", "itemNumber", "title", "price", "bids",
-                            "minutesLeft", "endDate", "feedback", "change"};
-    for (size_t h = 0; h < 10; ++h) std::printf("%s%s", h ? (format == "csv" ? "," : "\t") : "", header[h]);
-    std::printf("\n");
-  }
-  for (const RunItem& item : items) WriteHistoryItem(format, item);
-  return 0;
+  std::fputs(HistoryHeader(format).c_str(), stdout);
+  for (const RunItem& item : items) std::fputs(HistoryLine(format, item.run, item.seenAt, item.marked).c_str(), stdout);
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // lotquery scrape FILE [--command CMD] [--count N]: load, walk, dump, as a search does per item page.
 #include "scrape_command.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -45,29 +46,51 @@ bool ParseCount(const char* text, int& count) {
   return true;
 }
 
-// One byte more than the file holds, zero-filled, so the text always ends with a NUL.
-char* AllocatePageBlock(const char* fileName) {
-  int32_t size = 0;
+// One byte more than the file holds, zero-filled, so the text always ends with a NUL; size is
+// what the block holds before that NUL. A file that cannot be opened gets an empty block, and
+// why says what stopped it.
+char* AllocatePageBlock(const char* fileName, int32_t& size, int& why) {
+  size = 0;
   if (FILE* f = std::fopen(fileName, "r")) {
     size = FileSize(f);
     std::fclose(f);
+  } else {
+    why = errno;
   }
   if (size < 0) size = 0;
   return static_cast<char*>(GlobalAlloc(GPTR, static_cast<size_t>(size) + 1));
 }
 
-// The health report over saved pages: each file walked as a search walks an item page.
+// The page of a file in a block of its own (GlobalFree), or nullptr after saying why not.
+char* LoadPage(const char* fileName) {
+  int32_t size = 0;
+  int why = 0;
+  char* block = AllocatePageBlock(fileName, size, why);
+  if (!block) {
+    std::fputs("lotquery scrape: not enough memory for the page\n", stderr);
+    return nullptr;
+  }
+  // The page is read within the block sized for it, even if the file has grown since.
+  if (!LoadWholeFile(fileName, block, size)) {
+    std::fprintf(stderr, "lotquery scrape: cannot open \"%s\": %s\n", fileName, std::strerror(why ? why : errno));
+    GlobalFree(block);
+    return nullptr;
+  }
+  return block;
+}
+
+// The health report over saved pages: each file walked as a search walks an item page. A file
+// that cannot be read makes the status 1; the others are still reported.
 int RunHealthOverFiles(const std::vector<const char*>& files) {
   HealthReport report;
   int status = 0;
   for (const char* fileName : files) {
-    char* block = AllocatePageBlock(fileName);
+    char* block = LoadPage(fileName);
     if (!block) {
-      std::fputs("lotquery scrape: not enough memory for the page\n", stderr);
-      return 1;
+      status = 1;
+      continue;
     }
-    if (LoadWholeFile(fileName, block)) report.AddPage(fileName, block);
-    else status = 1;
+    report.AddPage(fileName, block);
     GlobalFree(block);
   }
   WriteHealthDetails(stdout, report, "");
@@ -78,7 +101,6 @@ int RunHealthOverFiles(const std::vector<const char*>& files) {
 }  // namespace
 
 int RunScrapeCommandLine(int argc, char** argv) {
-  const char* fileName = nullptr;
   const char* command = ITEM_PAGE_COMMAND;
   int count = 9;
   bool health = false, commandGiven = false;
@@ -91,9 +113,7 @@ int RunScrapeCommandLine(int argc, char** argv) {
     }
     if (arg == "--health") {
       health = true;
-      continue;
-    }
-    if (arg == "--command" || arg == "--count") {
+    } else if (arg == "--command" || arg == "--count") {
       if (i + 1 >= argc) return Usage((arg + " needs a value").c_str());
       const char* value = argv[++i];
       if (arg == "--command") {
@@ -117,16 +137,8 @@ int RunScrapeCommandLine(int argc, char** argv) {
     return RunHealthOverFiles(files);
   }
   if (files.size() > 1) return Usage("only one FILE");
-  fileName = files[0];
-  char* block = AllocatePageBlock(fileName);
-  if (!block) {
-    std::fputs("lotquery scrape: not enough memory for the page\n", stderr);
-    return 1;
-  }
-  if (!LoadWholeFile(fileName, block)) {
-    GlobalFree(block);
-    return 1;
-  }
+  char* block = LoadPage(files[0]);
+  if (!block) return 1;
   LoadItemPageCommand(scrapeRecord, block);
   scrapeRecord.command = command;
   ClearScrapeRecord(scrapeRecord);

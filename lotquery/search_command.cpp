@@ -1,18 +1,12 @@
 // lotquery search: sets the engine up as a front end does, runs one search and reports it.
 #include "search_command.h"
 
+#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
 
 #include "event_window.h"
 #include "item_page_watch.h"
@@ -25,7 +19,7 @@
 #include "search/run_state.h"
 #include "search/settings.h"
 #include "search_options.h"
-#include "text_out.h"
+#include "search_reporter.h"
 
 const char SEARCH_USAGE[] =
     "usage: lotquery [options] KEYWORD...          search titles for the keywords\n"
@@ -40,26 +34,31 @@ const char SEARCH_USAGE[] =
 #endif
     "\n"
     "  --listing KIND     endtoday, newtoday, list, going, completed (or 0..4)\n"
-    "  --category N       category number (required for --listing)\n"
-    "  --max-price X      drop items priced above X\n"
+    "  --category C       category number, or a name from the category file (required for --listing)\n"
+    "  --category-file F  the category file that names are looked up in (default: category)\n"
+    "  --max-price X      drop items priced above X (a plain decimal: 25, 1,234.50)\n"
     "  --min-feedback N   drop items whose seller has less feedback\n"
     "  --max-minutes N    drop items with more minutes left\n"
-    "  --from M/D/Y       drop items ending before this date\n"
-    "  --to M/D/Y         drop items ending after this date\n"
-    "  --hits N           most items to collect (default 200)\n"
+    "  --from DATE        drop items ending before this date (M/D/YYYY or YYYY-MM-DD)\n"
+    "  --to DATE          drop items ending after this date\n"
+    "  --hits N           most items to collect, 1 to 1000000 (default 200)\n"
     "  --descriptions     search descriptions too\n"
+    "  --timeout SECONDS  end the search when a connection sends nothing this long (default 30)\n"
     "  --flavor NAME      lotpage (default) or lotscope: that program's texts and defaults\n"
-    "  --format F         table (default), tsv or json\n"
+    "  --format F         table (default), tsv, csv (RFC 4180) or json\n"
     "  --trace            every status, error and result as a JSON line on standard error\n"
-  "  --health           after the results, on standard error: the markers and fields read on\n"
-  "                     each item page, each field's extraction rate, and warnings\n"
+    "  --health           after the results, on standard error: the markers and fields read on\n"
+    "                     each item page, each field's extraction rate, and warnings\n"
+    "  --version          the program's version\n"
     "\n"
-    "Values are read as the window program reads its fields: a value of 0 or less (or one that\n"
-    "does not start with a digit) switches its filter off.\n"
+    "Keywords are UTF-8 and reach the site in Windows-1252. A filter value of 0 (or an empty\n"
+    "one) switches its filter off, as in the window programs.\n"
     "Hosts: GAVELRY_SEARCH_HOST, GAVELRY_ITEM_HOST, GAVELRY_LISTINGS_HOST (host or host:port,\n"
     "default localhost:80).\n"
-    "Exit status: 0 the search ended with \"End of search\", 1 it ended through an error,\n"
-    "2 bad usage, 130 interrupted.\n";
+    "At the end one line on standard error says how many items were shown, how many item pages\n"
+    "were read and how long it took (not with --trace).\n"
+    "Exit status: 0 the search ended with \"End of search\", 1 it ended through an error (or the\n"
+    "output was closed), 2 bad usage, 130 interrupted.\n";
 
 namespace {
 
@@ -81,67 +80,50 @@ void OnInterrupt(int) {
 void CatchInterrupt() { std::signal(SIGINT, OnInterrupt); }
 #endif
 
-// Reports a search: results on standard output, progress and errors on standard error.
-struct SearchReporter : Reporter {
-  OutputFormat format;
-  bool trace;
-  bool terminal;
-  SearchTap* tap;
-  bool ended = false;        // "End of search" was the last word
-  bool progressShown = false;
+using Clock = std::chrono::steady_clock;
 
-  SearchReporter(OutputFormat f, bool t, SearchTap* p)
-      : format(f), trace(t), terminal(isatty(fileno(stderr)) != 0), tap(p) {}
-
-  void Status(const char* text) override {
-    ended = std::strcmp(text, "End of search") == 0;
-    if (trace) {
-      std::fprintf(stderr, "{\"status\": %s}\n", JsonString(text).c_str());
-    } else if (terminal) {
-      std::string line = Utf8FromWindows1252(text);
-      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-      std::fprintf(stderr, "\r\033[K%s", line.c_str());
-      progressShown = true;
-    }
-    std::fflush(stderr);
-  }
-
-  void Error(const char* text) override {
-    ended = false;
-    if (tap) tap->Error(text);
-    EndProgressLine();
-    if (trace) {
-      std::fprintf(stderr, "{\"error\": %s}\n", JsonString(text).c_str());
-    } else {
-      std::fprintf(stderr, "ERROR: %s\n", Utf8FromWindows1252(text).c_str());
-    }
-    std::fflush(stderr);
-  }
-
-  void Result(int index) override {
-    if (trace) std::fprintf(stderr, "{\"result\": %d}\n", index);
-    EndProgressLine();
-    if (tap) tap->Result(searchRun.results[index]);
-    else WriteResult(format, searchRun.results[index]);
-  }
-
-  void EndProgressLine() {
-    if (progressShown) std::fputs("\r\033[K", stderr);
-    progressShown = false;
-  }
+enum LoopEnd {
+  LOOP_DONE,           // no request outstanding: the search ended by itself
+  LOOP_INTERRUPTED,    // Ctrl-C
+  LOOP_TIMED_OUT,      // the connection sent nothing for the whole timeout
+  LOOP_OUTPUT_CLOSED,  // standard output went away: nobody reads the rows
 };
 
-// Serves the window's messages while a request of the search is outstanding.
-void RunMessageLoop() {
-  MSG msg;
-  while (SearchRunning() && !interrupted) {
-    if (GetMessage(&msg, nullptr, 0, 0) <= 0) break;
-    DispatchMessage(&msg);
+// Serves the window's messages while a request of the search is outstanding, watching how long
+// the connection has been silent.
+LoopEnd RunMessageLoop(const SearchReporter& reporter, double timeoutSeconds) {
+  Clock::time_point heard = Clock::now();
+  for (;;) {
+    if (interrupted) return LOOP_INTERRUPTED;
+    if (reporter.outputClosed) return LOOP_OUTPUT_CLOSED;
+    if (!SearchRunning()) return LOOP_DONE;
+    MSG msg;
+    if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) return LOOP_DONE;
+      if (msg.message == WM_SOCKET_EVENT) heard = Clock::now();
+      DispatchMessage(&msg);
+      continue;
+    }
+    double left = timeoutSeconds - std::chrono::duration<double>(Clock::now() - heard).count();
+    if (left <= 0) return LOOP_TIMED_OUT;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::ceil(left * 1000)), QS_ALLINPUT);
   }
 }
 
+std::string Plural(int n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
+
+// One line at the end: what was shown, how many item pages it took, how long.
+void WriteSummary(const SearchReporter& reporter, LoopEnd end, double seconds) {
+  static const char* const WHY[] = {"", ", stopped by Ctrl-C", ", stopped: no answer in time",
+                                    ", stopped: standard output was closed"};
+  std::fprintf(stderr, "%s shown, %s read (%d without a title) in %.1f s%s\n", Plural(reporter.shown, "item").c_str(),
+               Plural(searchRun.nextItem, "item page").c_str(), static_cast<int>(searchRun.pagesWithoutTitle), seconds,
+               WHY[end]);
+}
+
 int Usage(const std::string& problem) {
-  std::fprintf(stderr, "lotquery: %s\n\n%s", problem.c_str(), SEARCH_USAGE);
+  // One line that says what is wrong, and where the rest is told.
+  std::fprintf(stderr, "lotquery: %s (usage: lotquery --help)\n", OneLine(problem).c_str());
   return 2;
 }
 
@@ -155,6 +137,10 @@ int RunSearchCommandLine(int argc, char** argv) {
     std::fputs(SEARCH_USAGE, stdout);
     return 0;
   }
+  if (options.version) {
+    std::printf("lotquery %s\n", GAVELRY_VERSION);
+    return 0;
+  }
   HealthReport health;
   int status = RunSearch(options, nullptr, options.health ? &health : nullptr);
   if (options.health && status != 2) {
@@ -164,11 +150,15 @@ int RunSearchCommandLine(int argc, char** argv) {
   return status;
 }
 
-int RunSearch(const SearchOptions& options, SearchTap* tap, HealthReport* health) {
+int RunSearch(SearchOptions options, SearchTap* tap, HealthReport* health) {
+  std::string problem;
+  if (!ResolveCategoryName(options, problem)) return Usage(problem);
   char hostProblem[400];
   if (!LoadHostSettings(hostProblem, sizeof hostProblem)) return Usage(hostProblem);
 
-  SearchReporter reporter(options.format, options.trace, tap);
+  Clock::time_point started = Clock::now();
+  SearchReporter reporter(options.format, options.trace);
+  reporter.tap = tap;
   UseReporter(&reporter);
   if (!StartEngine(options.flavour)) {
     if (!RunStateReady()) std::fprintf(stderr, "lotquery: not enough memory to start a search\n");
@@ -184,19 +174,30 @@ int RunSearch(const SearchOptions& options, SearchTap* tap, HealthReport* health
   PrepareSearch();
   if (options.mode == KEYWORD_MODE) SetQueryFromKeywords(options.keywords.c_str());
   if (options.mode == CATEGORY_MODE) searchSettings.listingKind = options.listingKind;
-  if (!tap) WriteResultHeader(options.format);
-  if (LaunchSearch(eventWindow, options.mode)) RunMessageLoop();
+  LoopEnd end = LOOP_DONE;
+  if (!tap && !WriteResultHeader(options.format)) {
+    end = LOOP_OUTPUT_CLOSED;
+  } else if (LaunchSearch(eventWindow, options.mode)) {
+    end = RunMessageLoop(reporter, options.timeoutSeconds);
+  }
 
   int status = reporter.ended ? 0 : 1;
-  if (interrupted) {
+  if (end == LOOP_INTERRUPTED) {
     StopSearch();
     status = 130;
+  } else if (end == LOOP_TIMED_OUT) {
+    CloseConnection();
+    char text[128];
+    std::snprintf(text, sizeof text, "the server sent nothing for %g seconds; the search was stopped",
+                  options.timeoutSeconds);
+    reporter.OwnError(text);
+    status = 1;
+  } else if (end == LOOP_OUTPUT_CLOSED) {
+    CloseConnection();
+    status = 1;
   }
   reporter.EndProgressLine();
-  if (!options.trace && reporter.terminal) {
-    std::fprintf(stderr, "%d item%s found%s\n", static_cast<int>(searchRun.resultCount),
-                 searchRun.resultCount == 1 ? "" : "s", interrupted ? " before the search was stopped" : "");
-  }
+  if (!options.trace) WriteSummary(reporter, end, std::chrono::duration<double>(Clock::now() - started).count());
   WatchItemPages(nullptr);
   StopEngine();
   DestroyEventWindow(eventWindow);

@@ -3,11 +3,14 @@
 
 #include <cstring>
 
+#include "category_names.h"
+#include "option_values.h"
 #include "scrape/scanners.h"
 #include "search/listings.h"
 #include "search/run_state.h"
 #include "search/setting_rules.h"
 #include "search/settings.h"
+#include "text_out.h"
 
 namespace {
 
@@ -35,20 +38,56 @@ int32_t Integer(const std::string& text) {
   return ReadInteger(text.c_str(), cursor);
 }
 
-// Month, day and year split at "/", each read as a whole number: year * 10000 + month * 100 + day.
-int32_t Date(const std::string& text) {
-  int32_t parts[3] = {0, 0, 0};
-  size_t start = 0;
-  for (int i = 0; i < 3 && start <= text.size(); ++i) {
-    size_t slash = text.find('/', start);
-    std::string part = text.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    parts[i] = Integer(part);
-    if (slash == std::string::npos) break;
-    start = slash + 1;
+// A date typed for --from or --to; empty switches the filter off, as an emptied field does.
+int32_t DateValue(const std::string& text) {
+  int32_t value = 0;
+  std::string ignored;
+  if (!text.empty()) ReadDateValue(text, value, ignored);
+  return value;
+}
+
+// Checks the value of a field option; the window program's reading then applies it.
+bool CheckField(const std::string& name, const std::string& text, SearchOptions& options, std::string& problem) {
+  if (name == "--from" || name == "--to") {
+    int32_t value = 0;
+    if (text.empty() || ReadDateValue(text, value, problem)) return true;
+    problem = name + ": " + problem;
+    return false;
   }
-  uint32_t value = static_cast<uint32_t>(parts[2]) * 10000u + static_cast<uint32_t>(parts[0]) * 100u +
-                   static_cast<uint32_t>(parts[1]);
-  return static_cast<int32_t>(value);
+  if (name == "--hits") {
+    int64_t hits = 0;
+    if (ReadWholeNumber(text, 1, 1000000, hits)) return true;
+    problem = "--hits takes a whole number from 1 to 1000000, not \"" + text + "\"";
+    return false;
+  }
+  if (name == "--max-price") {
+    double price = 0;
+    return ReadPriceValue(text, price, problem);
+  }
+  if (name == "--category") {
+    int64_t number = 0;
+    if (ReadWholeNumber(text, 0, INT32_MAX, number)) {
+      options.categoryName.clear();
+      return true;
+    }
+    std::string refused;
+    if (text.empty() || !Windows1252FromUtf8(text, options.categoryName, refused)) {
+      problem = "--category takes a category number or a name from the category file, not \"" + text + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ConvertKeyword(const std::string& word, std::string& out, std::string& problem) {
+  std::string refused;
+  if (Windows1252FromUtf8(word, out, refused)) return true;
+  if (refused == "not UTF-8") {
+    problem = "the keyword \"" + word + "\" is not UTF-8 text";
+  } else {
+    problem = "the keyword \"" + word + "\" has " + refused + ", which the site's code page (Windows-1252) lacks";
+  }
+  return false;
 }
 
 }  // namespace
@@ -69,6 +108,8 @@ bool ParseSearchOptions(int argc, char** argv, SearchOptions& options, std::stri
     std::string v;
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--trace") {
       options.trace = true;
     } else if (arg == "--health") {
@@ -76,8 +117,12 @@ bool ParseSearchOptions(int argc, char** argv, SearchOptions& options, std::stri
     } else if (arg == "--descriptions") {
       options.fields.emplace_back(arg, "");
     } else if (IsFieldOption(arg)) {
-      if (!value(v)) return false;
+      if (!value(v) || !CheckField(arg, v, options, problem)) return false;
       options.fields.emplace_back(arg, v);
+    } else if (arg == "--category-file") {
+      if (!value(options.categoryFile)) return false;
+    } else if (arg == "--timeout") {
+      if (!value(v) || !ReadSecondsValue(v, options.timeoutSeconds, problem)) return false;
     } else if (arg == "--listing") {
       if (!value(v)) return false;
       if (!ParseListingKind(v, options.listingKind)) {
@@ -88,7 +133,7 @@ bool ParseSearchOptions(int argc, char** argv, SearchOptions& options, std::stri
     } else if (arg == "--format") {
       if (!value(v)) return false;
       if (!ParseOutputFormat(v, options.format)) {
-        problem = "--format takes table, tsv or json, not \"" + v + "\"";
+        problem = "--format takes table, tsv, csv or json, not \"" + v + "\"";
         return false;
       }
     } else if (arg == "--flavor") {
@@ -108,7 +153,7 @@ bool ParseSearchOptions(int argc, char** argv, SearchOptions& options, std::stri
       words.push_back(arg);
     }
   }
-  if (options.help) return true;
+  if (options.help || options.version) return true;
   if (listing && !words.empty()) {
     problem = "give keywords or --listing, not both";
     return false;
@@ -118,7 +163,24 @@ bool ParseSearchOptions(int argc, char** argv, SearchOptions& options, std::stri
     return false;
   }
   options.mode = listing ? CATEGORY_MODE : KEYWORD_MODE;
-  for (size_t k = 0; k < words.size(); ++k) options.keywords += (k ? " " : "") + words[k];
+  for (size_t k = 0; k < words.size(); ++k) {
+    std::string word;
+    if (!ConvertKeyword(words[k], word, problem)) return false;
+    options.keywords += (k ? " " : "") + word;
+  }
+  return true;
+}
+
+bool ResolveCategoryName(SearchOptions& options, std::string& problem) {
+  if (options.categoryName.empty()) return true;
+  int32_t number = 0;
+  if (!FindCategoryNumber(options.categoryFile, options.categoryName, number, problem)) return false;
+  for (auto& field : options.fields) {
+    if (field.first == "--category" && !field.second.empty() && !(field.second[0] >= '0' && field.second[0] <= '9')) {
+      field.second = std::to_string(number);
+    }
+  }
+  options.categoryName.clear();
   return true;
 }
 
@@ -134,9 +196,9 @@ void ApplySearchFields(const SearchOptions& options) {
     } else if (name == "--max-minutes") {
       ApplyMaxMinutes(Integer(text));
     } else if (name == "--from") {
-      ApplyDateFrom(Date(text));
+      ApplyDateFrom(DateValue(text));
     } else if (name == "--to") {
-      ApplyDateTo(Date(text));
+      ApplyDateTo(DateValue(text));
     } else if (name == "--hits") {
       ApplyMaxHits(Integer(text));
     } else if (name == "--descriptions") {

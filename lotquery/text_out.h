@@ -1,4 +1,4 @@
-// Text for standard output: Windows-1252 page text as UTF-8, and JSON strings.
+// Text in and out: Windows-1252 page text as UTF-8, UTF-8 typed text as Windows-1252, JSON strings.
 #pragma once
 
 #include <string>
@@ -6,3 +6,6 @@
 std::string Utf8FromWindows1252(const char* text);
 // A JSON string literal, quotes included, of Windows-1252 text.
 std::string JsonString(const char* text);
+// UTF-8 to Windows-1252; false, with the first character that has no place in the code page
+// (or "not UTF-8"), when the text cannot be sent as it is.
+bool Windows1252FromUtf8(const std::string& text, std::string& out, std::string& refused);

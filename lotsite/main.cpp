@@ -1,4 +1,5 @@
 // lotsite: our own auction site on a SQLite catalog: import, generate, categories, serve.
+#include <cstdio>
 #include <cstring>
 
 #include "commands.h"
@@ -9,6 +10,10 @@ int main(int argc, char** argv) {
   Arguments args(argv + 2, argv + argc);
   if (command == "--help" || command == "-h" || command == "help") {
     PrintUsage("");
+    return 0;
+  }
+  if (command == "--version") {
+    std::printf("lotsite %s\n", GAVELRY_VERSION);
     return 0;
   }
   if (command == "import") return RunImport(args);

@@ -1,9 +1,7 @@
 // Items per second of the engine's item phase over loopback, beside a minimal client that only
 // connects, sends the same line and reads to the close: the floor set by the network itself.
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+// Built natively and for Windows (run under Wine), on the same socket calls as the engine.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "event_window.h"
 #include "frontend.h"
@@ -30,6 +29,30 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+#ifdef _WIN32
+typedef int AddressLength;
+#else
+typedef socklen_t AddressLength;
+#endif
+
+// The socket library's own close: on Linux not the stand-in's closesocket, whose books belong to
+// the engine's thread.
+void CloseRaw(SOCKET s) {
+#ifdef _WIN32
+  closesocket(s);
+#else
+  close(s);
+#endif
+}
+
+sockaddr_in Loopback(int port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<unsigned short>(port));
+  return a;
+}
+
 std::string ItemPage() {
   std::string page =
       "<html><head><title>item</title></head><body><b>Blue glass vase, signed</b><table>"
@@ -45,7 +68,7 @@ std::string ItemPage() {
 
 // Answers each one-line request with the page, then closes: what the site does.
 struct PageServer {
-  int listener = -1;
+  SOCKET listener = INVALID_SOCKET;
   int port = 0;
   std::atomic<bool> running{true};
   std::thread thread;
@@ -53,14 +76,10 @@ struct PageServer {
 
   void Start() {
     listener = socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in a = Loopback(0);
     bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
     listen(listener, 128);
-    socklen_t len = sizeof a;
+    AddressLength len = sizeof a;
     getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
     port = ntohs(a.sin_port);
     thread = std::thread([this] { Serve(); });
@@ -68,32 +87,29 @@ struct PageServer {
 
   void Serve() {
     while (running) {
-      int c = accept(listener, nullptr, nullptr);
-      if (c < 0) continue;
+      SOCKET c = accept(listener, nullptr, nullptr);
+      if (c == INVALID_SOCKET) continue;
       char buffer[512];
       size_t got = 0;
       while (got < sizeof buffer) {
-        ssize_t n = recv(c, buffer + got, sizeof buffer - got, 0);
+        int n = recv(c, buffer + got, static_cast<int>(sizeof buffer - got), 0);
         if (n <= 0) break;
         got += static_cast<size_t>(n);
         if (std::memchr(buffer, '\n', got)) break;
       }
-      if (got > 0) send(c, page.data(), page.size(), MSG_NOSIGNAL);
-      close(c);
+      if (got > 0) send(c, page.data(), static_cast<int>(page.size()), 0);
+      CloseRaw(c);
     }
   }
 
   void Stop() {
     running = false;
-    int poke = socket(AF_INET, SOCK_STREAM, 0);  // wakes the accept
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<unsigned short>(port));
+    SOCKET poke = socket(AF_INET, SOCK_STREAM, 0);  // wakes the accept
+    sockaddr_in a = Loopback(port);
     connect(poke, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    close(poke);
+    CloseRaw(poke);
     thread.join();
-    close(listener);
+    CloseRaw(listener);
   }
 };
 
@@ -101,18 +117,15 @@ double FloorItemsPerSecond(int port, int items) {
   char line[100];
   auto start = Clock::now();
   for (int i = 0; i < items; ++i) {
-    int s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<unsigned short>(port));
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in a = Loopback(port);
     connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
     int n = std::snprintf(line, sizeof line, "GET /aw-cgi/eBayISAPI.dll?ViewItem&item=%d\n", 1000 + i);
-    send(s, line, static_cast<size_t>(n), 0);
+    send(s, line, n, 0);
     char buffer[5000];
     while (recv(s, buffer, sizeof buffer, 0) > 0) {
     }
-    close(s);
+    CloseRaw(s);
   }
   return items / std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -135,10 +148,14 @@ double EngineItemsPerSecond(HWND window, int items) {
 int main(int argc, char** argv) {
   int items = argc > 1 ? std::atoi(argv[1]) : 1000;
   int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+  if (items < 1 || rounds < 1) {
+    std::fprintf(stderr, "usage: bench_item_phase [ITEMS] [ROUNDS]\n");
+    return 2;
+  }
+  UseFlavour(FLAVOUR_LOTPAGE);
+  StartNetworking();  // before the server's first socket: Windows needs the library started
   PageServer server;
   server.Start();
-  UseFlavour(FLAVOUR_LOTPAGE);
-  StartNetworking();
   SetDefaultSettings();
   searchSettings.maxHits = items;
   InitRunState();
@@ -147,16 +164,21 @@ int main(int argc, char** argv) {
   HWND window = CreateEventWindow(SocketEventWindowProc);
 
   double bestEngine = 0, bestFloor = 0;
+  std::vector<double> ratios;  // engine/floor of each round: the two ran back to back
   for (int r = 0; r < rounds; ++r) {  // interleaved, so that both see the same machine
     double f = FloorItemsPerSecond(server.port, items);
     double e = EngineItemsPerSecond(window, items);
     if (f > bestFloor) bestFloor = f;
     if (e > bestEngine) bestEngine = e;
+    ratios.push_back(e / f);
   }
+  std::sort(ratios.begin(), ratios.end());
   std::printf("item phase of %d items, best of %d rounds\n", items, rounds);
   std::printf("  minimal client (floor): %8.0f items/s\n", bestFloor);
   std::printf("  engine item phase:      %8.0f items/s\n", bestEngine);
   std::printf("  ratio engine/floor:     %8.2f\n", bestEngine / bestFloor);
+  std::printf("  median ratio of a round:%8.2f  (a busy machine moves the best figures more)\n",
+              ratios[ratios.size() / 2]);
   ReleaseResults();
   FreeRunState();
   server.Stop();

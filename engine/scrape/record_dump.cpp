@@ -41,14 +41,15 @@ int32_t FileSize(FILE* stream) {
   return static_cast<int32_t>(size);
 }
 
-int LoadWholeFile(const char* fileName, char*& block) {
+int LoadWholeFile(const char* fileName, char*& block, int32_t blockSize) {
   FILE* file = std::fopen(fileName, "r");
   if (!file) {
     std::fputs("FILE ERROR\n", stdout);
     return 0;
   }
   int32_t size = FileSize(file);
-  if (size > 0) std::fread(block, static_cast<size_t>(size), 1, file);
+  if (size > blockSize) size = blockSize;
+  if (size > 0) std::fread(block, 1, static_cast<size_t>(size), file);
   std::fclose(file);
   return 1;
 }

@@ -8,5 +8,6 @@
 
 void DumpScrapeRecord(const ScrapeRecord& record, int32_t count);
 int32_t FileSize(FILE* stream);
-// Reads the whole file into the caller's block (no NUL added); 0 and "FILE ERROR\n" if it cannot be opened.
-int LoadWholeFile(const char* fileName, char*& block);
+// Reads the whole file into the caller's block (no NUL added); 0 and "FILE ERROR\n" if it cannot be
+// opened. Never more than blockSize bytes: a file that grew since the block was sized is cut.
+int LoadWholeFile(const char* fileName, char*& block, int32_t blockSize = INT32_MAX);

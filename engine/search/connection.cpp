@@ -19,11 +19,32 @@ const unsigned long INADDR_NONE_VALUE = 0xffffffffUL;
 const unsigned long INADDR_NONE_VALUE = INADDR_NONE;
 #endif
 
+// A host entry that holds a dotted address as it stands.
+hostent* EntryOfAddress(unsigned long address) {
+  static unsigned long held;
+  static char* addresses[2];
+  static char* noAliases[1];
+  static char noName[1];
+  static hostent entry;
+  held = address;
+  addresses[0] = reinterpret_cast<char*>(&held);
+  addresses[1] = nullptr;
+  noAliases[0] = nullptr;
+  entry.h_name = noName;
+  entry.h_aliases = noAliases;
+  entry.h_addrtype = AF_INET;
+  entry.h_length = 4;
+  entry.h_addr_list = addresses;
+  return &entry;
+}
+
 hostent* LookUp(const char* host) {
   unsigned long address = inet_addr(host);
   if (address == INADDR_NONE_VALUE) return gethostbyname(host);
-  // A dotted address is looked up too: it must have a host entry of its own.
-  return gethostbyaddr(reinterpret_cast<const char*>(&address), 4, AF_INET);
+  // A dotted address is looked up too; one without a reverse name is still a good address, so
+  // the connection goes to the address itself rather than failing as unresolvable.
+  hostent* entry = gethostbyaddr(reinterpret_cast<const char*>(&address), 4, AF_INET);
+  return entry ? entry : EntryOfAddress(address);
 }
 
 // The window the current socket reports to (set when its notifications are asked for).

@@ -41,10 +41,14 @@ void Notify(Watch& w, long event, int error) {
 // Looks at one socket that poll reported. As with Winsock, FD_READ comes while data waits (one at
 // a time: the next after it has been taken), and FD_CLOSE as soon as the peer's end is seen, even
 // with data still unread behind it, carrying WSAECONNRESET when the end was a reset.
+// Readable with no end or error in sight can only be data: the peek is needed only when one is.
 void Examine(Watch& w, short revents) {
   if (!w.readQueued && (revents & POLLIN)) {
-    char byte;
-    ssize_t n = recv(w.socket, &byte, 1, MSG_PEEK);
+    ssize_t n = 1;
+    if (revents & (POLLRDHUP | POLLHUP | POLLERR)) {
+      char byte;
+      n = recv(w.socket, &byte, 1, MSG_PEEK);
+    }
     if (n > 0 && (w.events & FD_READ)) {
       Notify(w, FD_READ, 0);
       w.readQueued = true;
@@ -58,8 +62,9 @@ void Examine(Watch& w, short revents) {
   if (w.events & FD_CLOSE) Notify(w, FD_CLOSE, (revents & POLLERR) ? WSAECONNRESET : 0);
 }
 
-// Waits (or only looks, when block is false) for socket readiness or a wake-up.
-void Poll(bool block) {
+// Waits (or only looks, when block is false) for socket readiness or a wake-up, at most
+// timeoutMs milliseconds when that is not negative.
+void Poll(bool block, int timeoutMs = -1) {
   OpenWakePipe();
   std::vector<pollfd> fds;
   std::vector<size_t> owners;
@@ -71,7 +76,7 @@ void Poll(bool block) {
     fds.push_back({watches[i].socket, events, 0});
     owners.push_back(i);
   }
-  int ready = poll(fds.data(), fds.size(), block ? -1 : 0);
+  int ready = poll(fds.data(), fds.size(), block ? timeoutMs : 0);
   if (ready <= 0) return;
   if (fds[0].revents) {
     char drain[64];
@@ -165,6 +170,11 @@ BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT rem
   if (it == queue.end()) return FALSE;
   *msg = *it;
   return TRUE;
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD milliseconds, DWORD) {
+  if (queue.empty()) Poll(true, milliseconds == INFINITE ? -1 : static_cast<int>(milliseconds & 0x7fffffff));
+  return queue.empty() ? WAIT_TIMEOUT : WAIT_OBJECT_0 + count;
 }
 
 LRESULT DispatchMessage(const MSG* msg) {

@@ -20,6 +20,7 @@ typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
 typedef int BOOL;
 typedef void* HGLOBAL;
+typedef void* HANDLE;
 
 #ifndef TRUE
 #define TRUE 1
@@ -74,6 +75,15 @@ struct MSG {
 #define GMEM_ZEROINIT 0x0040
 #define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
 
+// Host lookups answer from a resolver cache, as Winsock's do (posix/resolver.cpp), and a failed
+// connect drops the answers that led to it. Function-like macros, so that only calls are renamed.
+hostent* PosixGetHostByName(const char* name);
+hostent* PosixGetHostByAddr(const void* address, socklen_t length, int type);
+int PosixConnect(int s, const sockaddr* address, socklen_t length);
+#define gethostbyname(name) PosixGetHostByName(name)
+#define gethostbyaddr(address, length, type) PosixGetHostByAddr(address, length, type)
+#define connect(s, address, length) PosixConnect(s, address, length)
+
 int WSAStartup(WORD versionRequested, WSADATA* data);
 int WSACleanup();
 int WSAGetLastError();
@@ -95,6 +105,13 @@ BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax);
 // Looks at (PM_NOREMOVE) or takes (PM_REMOVE) the first waiting message that passes the same
 // filter, without blocking; returns FALSE when there is none.
 BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT remove);
+// Waits until a message is queued or the time is up (WAIT_OBJECT_0 + count or WAIT_TIMEOUT);
+// only the form without handles (count 0) is served.
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask);
+#define WAIT_OBJECT_0 0x00000000UL
+#define WAIT_TIMEOUT 0x00000102UL
+#define INFINITE 0xFFFFFFFFUL
+#define QS_ALLINPUT 0x04FF
 LRESULT DispatchMessage(const MSG* msg);
 // Messages a window procedure does not handle itself: nothing to do on Linux.
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

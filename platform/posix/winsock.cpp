@@ -2,7 +2,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
+#include <sys/ioctl.h>
 
 #include "posix/message_queue.h"
 
@@ -44,8 +44,8 @@ int closesocket(SOCKET s) {
 }
 
 int WSAAsyncSelect(SOCKET s, HWND window, UINT message, long events) {
-  int flags = fcntl(s, F_GETFL);
-  if (flags < 0 || fcntl(s, F_SETFL, flags | O_NONBLOCK) < 0) {
+  int nonBlocking = 1;  // one call, as ioctlsocket(FIONBIO) makes it on Windows
+  if (ioctl(s, FIONBIO, &nonBlocking) < 0) {
     lastError = WSAENOTSOCK;
     return SOCKET_ERROR;
   }

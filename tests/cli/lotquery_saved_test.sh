@@ -4,7 +4,7 @@
 # usage: lotquery_saved_test.sh LOTQUERY WIRE_SERVE [RUNNER...]   (e.g. RUNNER = wine: the Windows
 # build, which has the health report but no saved searches)
 set -u
-LOTQUERY="$1"; WIRE="$2"; shift 2
+LOTQUERY="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; WIRE="$2"; shift 2
 RUNNER=("$@")
 if [ "${#RUNNER[@]}" -gt 0 ]; then export WINEDEBUG=${WINEDEBUG:--all}; fi
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -133,6 +133,23 @@ else
   expect_has "listing run path" 'GET /aw/listings/going/category12/page2.html' "$tmp/server.out"
   lotquery forget going12
   expect_eq "forget listing exit" 0 "$status"
+
+  # A category given by name is saved as its number: a run from another folder (cron's) needs no
+  # category file. csv as a search writes it, with the change column.
+  printf 'Pottery 7\nGoing_things 12\n' > "$tmp/category"
+  (cd "$tmp" && "$LOTQUERY" save named --listing going --category Going_things > "$tmp/out" 2> "$tmp/err"); status=$?
+  expect_eq "save by category name exit" 0 "$status"
+  lotquery saved
+  expect_has "saved with the number" "$(printf 'named\t--listing going --category 12\t')" "$tmp/out"
+  start_server "$SEARCH_CASES/listing.case"
+  lotquery run named --format csv
+  stop_server
+  expect_eq "csv run exit" 0 "$status"
+  expect_eq "csv run header" "$(printf 'itemNumber,title,price,bids,minutesLeft,endDate,feedback,change\r')" "$(head -n 1 "$tmp/out")"
+  expect_eq "csv run marks" "$(printf 'new\r\nnew\r\nnew\r')" "$(tail -n +2 "$tmp/out" | cut -d, -f8)"
+  (cd "$tmp" && "$LOTQUERY" save unnamed --listing going --category No_such > "$tmp/out" 2> "$tmp/err"); status=$?
+  expect_eq "save with an unknown category name" 2 "$status"
+  lotquery forget named
 
   # A saved search's run warns of pages read badly even without --health, and tells how far the
   # rate fell against the earlier runs.

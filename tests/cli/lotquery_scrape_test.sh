@@ -168,12 +168,14 @@ sed -e 's/^Data Length:.*/Data Length:0/' "$WORK/empty.dump" >"$WORK/emptyfile.d
 run scrape "$WORK/empty.html" --command ""
 expect "empty file" 0 "$WORK/emptyfile.dump" -
 
-# A missing file: exit 1, "FILE ERROR\n" on standard output and nothing else.
+# A missing file: exit 1, "FILE ERROR\n" on standard output (the loader's own words) and one line
+# on standard error that says which file and why.
 printf 'FILE ERROR\n' >"$WORK/file_error.out"
+printf 'lotquery scrape: cannot open "%s": No such file or directory\n' "$WORK/no_such_page.html" >"$WORK/file_error.err"
 run scrape "$WORK/no_such_page.html"
-expect "missing file" 1 "$WORK/file_error.out" -
+expect "missing file" 1 "$WORK/file_error.out" "$WORK/file_error.err"
 run scrape "$WORK/no_such_page.html" --count 0 --command ""
-expect "missing file with options" 1 "$WORK/file_error.out" -
+expect "missing file with options" 1 "$WORK/file_error.out" "$WORK/file_error.err"
 
 # Bad usage: exit 2 with the usage text.
 expect_usage "no FILE" scrape

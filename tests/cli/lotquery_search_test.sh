@@ -3,8 +3,10 @@
 # trace, request lines, exit statuses and Ctrl-C.
 # usage: lotquery_search_test.sh LOTQUERY WIRE_SERVE [RUNNER...]   (e.g. RUNNER = wine)
 set -u
-LOTQUERY="$1"; WIRE="$2"; shift 2
+LOTQUERY="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; WIRE="$2"; shift 2  # absolute: some checks run elsewhere
 RUNNER=("$@")
+# Keywords are typed in UTF-8; Wine reads the command line by the locale, so a UTF-8 one it is.
+if [ ${#RUNNER[@]} -gt 0 ]; then export LC_ALL=C.UTF-8; fi
 CASES="$(cd "$(dirname "$0")" && pwd)/search_cases"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
@@ -118,6 +120,93 @@ if [ ${#RUNNER[@]} -eq 0 ]; then
   expect_eq "interrupt results" "11" "$(tail -n +2 "$tmp/out" | cut -f1)"
   expect_has "interrupt stops" '{"status": "Search stopped by user"}' "$tmp/err"
 fi
+
+# --- What a user finds: values, keywords, timeouts, closed output, errors, summary, formats ---
+
+# A bad value is bad usage: exit 2 and one line that says what is wrong, before any request.
+while IFS='|' read -r args reason; do
+  # shellcheck disable=SC2086
+  lotquery $args
+  expect_eq "bad value exit for '$args'" 2 "$status"
+  expect_eq "one line for '$args'" 1 "$(wc -l < "$tmp/err" | tr -d ' ')"
+  expect_has "reason for '$args'" "$reason" "$tmp/err"
+done <<'CASES'
+--to 12/20/01 vase|with four digits
+--from 2/30/2001 vase|is not a date of the calendar
+--from 2001-12 vase|M/D/YYYY or YYYY-MM-DD
+--hits 0 vase|whole number from 1 to 1000000
+--hits 2000000 vase|whole number from 1 to 1000000
+--max-price 1e3 vase|plain decimal
+--timeout 0 vase|--timeout takes seconds
+--category NoSuchCategory --category-file /nonexistent/category vase|"/nonexistent/category" cannot be read
+CASES
+
+# Dates in either form, and a category by its name in the category file.
+printf 'Pottery 77\nAntiques 20\n' > "$tmp/category"
+start_server two_items.case
+cd "$tmp" && lotquery --format tsv --from 2001-12-01 --to 12/31/2001 --category antiques vase; cd - > /dev/null
+stop_server
+expect_eq "dates and name exit" 0 "$status"
+expect_has "category by name" 'category2=20&' "$tmp/requests"
+expect_eq "dates keep both items" "$(printf '11\n12')" "$(tail -n +2 "$tmp/out" | cut -f1)"
+cd "$tmp" && lotquery --category Antiqes vase; cd - > /dev/null
+expect_eq "unknown category exit" 2 "$status"
+expect_has "closest names" 'no category "Antiqes" in "category"; the closest: Antiques, Pottery' "$tmp/err"
+
+# UTF-8 keywords reach the site in Windows-1252; a character outside it is bad usage.
+start_server two_items.case
+lotquery --format tsv "café" "€5"
+stop_server
+expect_eq "utf-8 keyword exit" 0 "$status"
+expect_has "keyword in windows-1252" 'query=caf\xE9+\x805&' "$tmp/requests"
+lotquery "日本"
+expect_eq "outside windows-1252 exit" 2 "$status"
+expect_has "outside windows-1252 named" '"日" (U+65E5)' "$tmp/err"
+
+# A connection that sends nothing: after --timeout the search ends with an error naming the
+# host, exit 1, and the row found before stays printed.
+start_server hold_second_item.case
+lotquery --timeout 0.5 --format tsv vase
+stop_server
+expect_eq "timeout exit" 1 "$status"
+expect_eq "timeout keeps rows" "11" "$(tail -n +2 "$tmp/out" | cut -f1)"
+expect_has "timeout error" "ERROR: the server sent nothing for 0.5 seconds; the search was stopped (item host $GAVELRY_ITEM_HOST)" "$tmp/err"
+expect_has "timeout summary" "1 item shown, 1 item page read (0 without a title) in" "$tmp/err"
+
+# A reader that goes away (head -1 takes the header) stops the search at the next row, long
+# before the timeout.
+start_server first_item_late.case
+"${RUNNER[@]}" "$LOTQUERY" --timeout 20 --format tsv vase 2> "$tmp/err" | head -n 1 > "$tmp/out"
+status=${PIPESTATUS[0]}
+stop_server
+expect_eq "closed output exit" 1 "$status"
+expect_has "closed output summary" "stopped: standard output was closed" "$tmp/err"
+expect_eq "closed output requests" 2 "$(grep -c 'ViewItem' "$tmp/requests")"  # item 12 asked for, never waited for
+
+# Without --trace an error names the host and port it was about; one summary line ends the run.
+GAVELRY_SEARCH_HOST=127.0.0.1:1 lotquery vase
+expect_has "error names its host" "DOWN Try again later (search host 127.0.0.1:1)" "$tmp/err"
+start_server two_items.case
+lotquery vase
+stop_server
+expect_eq "summary is the last line" "2 items shown, 2 item pages read (0 without a title)" "$(tail -n 1 "$tmp/err" | sed 's/ in [0-9.]* s$//')"
+expect_has "feedback heading" "Feedback  Title" "$tmp/out"
+
+# csv (RFC 4180: CRLF, quoted fields) and JSON with a price too large for a number.
+start_server csv_titles.case
+lotquery --format csv vase
+stop_server
+expect_eq "csv exit" 0 "$status"
+expect_eq "csv output" "$(printf 'itemNumber,title,price,bids,minutesLeft,endDate,feedback\r\n11,"Vase, \xe2\x80\x9cblue\xe2\x80\x9d ""old""",1234.50,2,45,20011220,57\r\n12,Big jug,inf,0,45,20011219,3\r\n')" "$(cat "$tmp/out")"
+start_server csv_titles.case
+lotquery --format json vase
+stop_server
+expect_has "json null price" '{"title": "Big jug", "price": null, "bids": 0,' "$tmp/out"
+if grep -qiE 'inf|nan' "$tmp/out"; then fail "json writes inf or nan"; cat "$tmp/out" >&2; fi
+
+lotquery --version
+expect_eq "version exit" 0 "$status"
+grep -qxE 'lotquery [0-9]+\.[0-9]+\.[0-9]+' "$tmp/out" || { fail "version line"; cat "$tmp/out" >&2; }
 
 if [ "$failures" -ne 0 ]; then echo "$failures check(s) failed" >&2; exit 1; fi
 echo "lotquery search checks passed"

@@ -1,10 +1,16 @@
 // lotquery's command line: modes, usage errors, and the fields set as the window program sets them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "category_names.h"
 #include "reporter.h"
+#include "result_output.h"
+#include "search_reporter.h"
 #include "search/flavour.h"
 #include "search/run_state.h"
 #include "search/settings.h"
@@ -74,7 +80,9 @@ TEST(LotqueryOptions, FieldsReadAsTheWindowProgramReadsThem) {
       {{"--min-feedback", "-3"}, [](const SearchSettings& s) { EXPECT_EQ(s.minFeedback, 0); EXPECT_FALSE(s.minFeedbackOn); }},
       {{"--max-minutes", "60"}, [](const SearchSettings& s) { EXPECT_EQ(s.maxMinutes, 60); EXPECT_TRUE(s.maxMinutesOn); }},
       {{"--from", "12/20/2001"}, [](const SearchSettings& s) { EXPECT_EQ(s.dateFrom, 20011220); EXPECT_TRUE(s.dateFromOn); }},
-      {{"--to", "5/20/99"}, [](const SearchSettings& s) { EXPECT_EQ(s.dateTo, 990520); EXPECT_TRUE(s.dateToOn); }},
+      {{"--to", "5/20/1999"}, [](const SearchSettings& s) { EXPECT_EQ(s.dateTo, 19990520); EXPECT_TRUE(s.dateToOn); }},
+      {{"--to", "2000-02-29"}, [](const SearchSettings& s) { EXPECT_EQ(s.dateTo, 20000229); EXPECT_TRUE(s.dateToOn); }},
+      {{"--from", ""}, [](const SearchSettings& s) { EXPECT_EQ(s.dateFrom, 0); EXPECT_FALSE(s.dateFromOn); }},
       {{"--category", "1234"}, [](const SearchSettings& s) { EXPECT_EQ(s.category, 1234); }},
       {{"--descriptions"}, [](const SearchSettings& s) { EXPECT_EQ(s.titleOnly, 'n'); }},
       {{"--hits", "250"}, [](const SearchSettings& s) { EXPECT_EQ(s.maxHits, 250); EXPECT_EQ(searchRun.capacity, 250); }},
@@ -93,6 +101,195 @@ TEST(LotqueryOptions, FieldsReadAsTheWindowProgramReadsThem) {
     c.check(searchSettings);
     FreeRunState();
   }
+}
+
+// Every value that would give a silently wrong search is bad usage, with a reason.
+TEST(LotqueryOptions, BadValuesAreRefusedWithAReason) {
+  const struct {
+    std::vector<std::string> args;
+    const char* reason;  // a part of the one-line problem
+  } cases[] = {
+      {{"--to", "12/20/01"}, "four digits"},
+      {{"--from", "5/20/199"}, "four digits"},
+      {{"--from", "2/30/2001"}, "not a date"},
+      {{"--from", "2001-02-29"}, "not a date"},  // 2001 is no leap year
+      {{"--to", "13/1/2001"}, "not a date"},
+      {{"--to", "0/10/2001"}, "not a date"},
+      {{"--to", "12/20"}, "M/D/YYYY or YYYY-MM-DD"},
+      {{"--to", "12-20-2001"}, "M/D/YYYY or YYYY-MM-DD"},
+      {{"--to", "tomorrow"}, "M/D/YYYY or YYYY-MM-DD"},
+      {{"--to", "12/2x/2001"}, "M/D/YYYY or YYYY-MM-DD"},
+      {{"--hits", "0"}, "1 to 1000000"},
+      {{"--hits", "1000001"}, "1 to 1000000"},
+      {{"--hits", "-5"}, "1 to 1000000"},
+      {{"--hits", "12x"}, "1 to 1000000"},
+      {{"--hits", ""}, "1 to 1000000"},
+      {{"--max-price", "1e5"}, "plain decimal"},
+      {{"--max-price", "-5"}, "plain decimal"},
+      {{"--max-price", "12.3.4"}, "plain decimal"},
+      {{"--max-price", "1,23"}, "plain decimal"},
+      {{"--max-price", "inf"}, "plain decimal"},
+      {{"--max-price", "$5"}, "plain decimal"},
+      {{"--max-price", "123456789012345678"}, "more digits"},
+      {{"--timeout", "0"}, "seconds"},
+      {{"--timeout", "-1"}, "seconds"},
+      {{"--timeout", "soon"}, "seconds"},
+      {{"--category", ""}, "category number or a name"},
+      {{"vase", "\xe6\x97\xa5"}, "(U+65E5)"},    // a character Windows-1252 lacks
+      {{"caf\xe9"}, "not UTF-8"},                 // Latin-1 bytes typed into a UTF-8 terminal
+      {{"\xc3"}, "not UTF-8"},                    // cut short
+      {{"\xc0\xaf"}, "not UTF-8"},                // overlong
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    if (args[0][0] == '-') args.push_back("vase");
+    SearchOptions o;
+    std::string problem;
+    EXPECT_FALSE(Parse(args, o, problem)) << args[0] << " " << args[1];
+    EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+    EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
+  }
+}
+
+TEST(LotqueryOptions, GoodValuesAreTaken) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--hits", "1"}, {"--hits", "1000000"}, {"--max-price", "25"}, {"--max-price", ".5"},
+      {"--max-price", "7."}, {"--max-price", "1,234,567.25"}, {"--timeout", "0.25"}, {"--from", "1/1/2001"},
+      {"--to", "2001-12-31"}, {"--category", "0"}, {"--category-file", "cats"},
+  };
+  for (auto args : cases) {
+    args.push_back("vase");
+    SearchOptions o;
+    std::string problem;
+    EXPECT_TRUE(Parse(args, o, problem)) << args[0] << " " << args[1] << ": " << problem;
+  }
+  SearchOptions o;
+  std::string problem;
+  ASSERT_TRUE(Parse({"--timeout", "2.5", "--version"}, o, problem));
+  EXPECT_EQ(o.timeoutSeconds, 2.5);
+  EXPECT_TRUE(o.version);
+}
+
+// UTF-8 keywords are sent in Windows-1252, the site's code page.
+TEST(LotqueryOptions, KeywordsReachTheSiteInWindows1252) {
+  const struct {
+    std::vector<std::string> words;
+    std::string sent;
+  } cases[] = {
+      {{"caf\xc3\xa9"}, "caf\xe9"},
+      {{"\xe2\x82\xac" "5", "na\xc3\xafve"}, "\x80" "5 na\xef" "ve"},  // the euro sign is 0x80
+      {{"\xe2\x80\x9cquoted\xe2\x80\x9d"}, "\x93quoted\x94"},
+      {{"\xc5\xb8"}, "\x9f"},  // Y with diaeresis
+  };
+  for (const auto& c : cases) {
+    SearchOptions o;
+    std::string problem;
+    ASSERT_TRUE(Parse(c.words, o, problem)) << problem;
+    EXPECT_EQ(o.keywords, c.sent);
+  }
+}
+
+class CategoryNames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = ::testing::TempDir() + "gavelry_lotquery_categories";
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("Antiques 20\nArt 0x20\nAntiquities 300\nCaf\xe9_Ware 41\nBooks 7\nbooks 8\n", f);
+    std::fclose(f);
+  }
+  void TearDown() override { std::remove(path.c_str()); }
+  // The category number --category NAME resolves to; -1 with the problem when it does not.
+  int32_t Resolve(const std::string& name, std::string& problem) {
+    SearchOptions o;
+    if (!Parse({"--category-file", path, "--category", name, "vase"}, o, problem)) return -1;
+    if (!ResolveCategoryName(o, problem)) return -1;
+    UseFlavour(FLAVOUR_LOTPAGE);
+    SetDefaultSettings();
+    InitRunState();
+    ApplySearchFields(o);
+    FreeRunState();
+    return searchSettings.category;
+  }
+  std::string path;
+};
+
+TEST_F(CategoryNames, NamesAreLookedUpInTheCategoryFile) {
+  const struct {
+    const char* name;
+    int32_t number;
+  } cases[] = {
+      {"Antiques", 20}, {"Art", 32},            // the file's numbers as the reader reads them
+      {"antiquities", 300},                     // case aside, when only one entry matches so
+      {"Books", 7}, {"books", 8},               // as written first
+      {"Caf\xc3\xa9_Ware", 41},                 // typed in UTF-8, held in Windows-1252
+      {"12", 12},                               // a number is a number
+  };
+  for (const auto& c : cases) {
+    std::string problem;
+    EXPECT_EQ(Resolve(c.name, problem), c.number) << c.name << ": " << problem;
+  }
+}
+
+TEST_F(CategoryNames, UnknownNameListsTheClosestNames) {
+  std::string problem;
+  EXPECT_EQ(Resolve("Antiqes", problem), -1);
+  EXPECT_NE(problem.find("no category \"Antiqes\""), std::string::npos) << problem;
+  EXPECT_NE(problem.find("the closest: Antiques, Antiquities, Art"), std::string::npos) << problem;
+  EXPECT_EQ(Resolve("BOOKS", problem), -1);  // two entries match but for case: not a guess
+  EXPECT_NE(problem.find("Books, books"), std::string::npos) << problem;
+}
+
+TEST_F(CategoryNames, MissingFileSaysWhichFileAndWhy) {
+  std::remove(path.c_str());
+  std::string problem;
+  EXPECT_EQ(Resolve("Antiques", problem), -1);
+  EXPECT_NE(problem.find("\"" + path + "\" cannot be read"), std::string::npos) << problem;
+  EXPECT_NE(problem.find("No such file"), std::string::npos) << problem;
+}
+
+ItemResult Item(const char* title, float price) { return {const_cast<char*>(title), price, 3, 11, 45, 20011220, 57}; }
+
+TEST(LotqueryOutput, CsvFollowsRfc4180) {
+  EXPECT_EQ(ResultHeader(FORMAT_CSV), "itemNumber,title,price,bids,minutesLeft,endDate,feedback\r\n");
+  const struct {
+    const char* title;
+    std::string field;
+  } cases[] = {
+      {"Blue vase", "Blue vase"},
+      {"Vase, blue", "\"Vase, blue\""},
+      {"The \"best\" vase", "\"The \"\"best\"\" vase\""},
+      {"two\nlines", "\"two\nlines\""},
+      {"caf\xe9", "caf\xc3\xa9"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ResultLine(FORMAT_CSV, Item(c.title, 7.5f)), "11," + c.field + ",7.50,3,45,20011220,57\r\n");
+  }
+}
+
+TEST(LotqueryOutput, JsonHasNoInfinityOrNan) {
+  const float big = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(ResultLine(FORMAT_JSON, Item("Vase", big)),
+            "{\"title\": \"Vase\", \"price\": null, \"bids\": 3, \"itemNumber\": 11, \"minutesLeft\": 45, "
+            "\"endDate\": 20011220, \"feedback\": 57}\n");
+  EXPECT_NE(ResultLine(FORMAT_JSON, Item("Vase", std::nanf(""))).find("\"price\": null,"), std::string::npos);
+  EXPECT_NE(ResultLine(FORMAT_JSON, Item("Vase", 1234.5f)).find("\"price\": 1234.5,"), std::string::npos);
+}
+
+TEST(LotqueryOutput, TableHeadsTheFeedbackColumnFeedback) {
+  std::string header = ResultHeader(FORMAT_TABLE);
+  EXPECT_NE(header.find(" Feedback  Title\n"), std::string::npos) << header;
+  EXPECT_EQ(header.find("Seller"), std::string::npos);
+  std::string row = ResultLine(FORMAT_TABLE, Item("Vase", 7.0f));
+  EXPECT_EQ(row.find("      57  Vase\n"), header.find("Feedback  Title")) << row;  // the same column
+}
+
+TEST(LotqueryOutput, ErrorsAreOneLine) {
+  EXPECT_EQ(OneLine("COULD NOT CONNECT TO THE SERVER. SERVER MAYBE BUSY OR DOWN \r\n Try again later"),
+            "COULD NOT CONNECT TO THE SERVER. SERVER MAYBE BUSY OR DOWN Try again later");
+  EXPECT_EQ(OneLine("ERROR: AsyncSelect() -1"), "ERROR: AsyncSelect() -1");
+  EXPECT_EQ(OneLine("ends with a break\n"), "ends with a break");
 }
 
 TEST(LotqueryText, JsonStringsAreUtf8AndEscaped) {

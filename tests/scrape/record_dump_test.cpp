@@ -111,6 +111,24 @@ TEST(LoadWholeFile, ReadsTheWholeFileAndAddsNoNul) {
   EXPECT_EQ(storage[static_cast<size_t>(size)], 'Q');
 }
 
+// A file that has grown since its block was sized is read only as far as the block reaches.
+TEST(LoadWholeFile, NeverWritesPastTheBlockItWasGiven) {
+  const char* name = "blue_vase.html";
+  long size = FixtureSize(name);
+  ASSERT_GT(size, 100);
+  for (int32_t blockSize : {0, 1, 100}) {
+    std::vector<char> storage(static_cast<size_t>(size) + 8, 'Q');
+    char* block = storage.data();
+    EXPECT_EQ(LoadWholeFile(FixturePath(name).c_str(), block, blockSize), 1);
+    std::ifstream in(FixturePath(name), std::ios::binary);
+    std::string expected(static_cast<size_t>(blockSize), '\0');
+    in.read(&expected[0], blockSize);
+    EXPECT_EQ(std::string(storage.data(), static_cast<size_t>(blockSize)), expected) << blockSize;
+    EXPECT_EQ(std::string(storage.begin() + blockSize, storage.end()), std::string(storage.size() - static_cast<size_t>(blockSize), 'Q'))
+        << "written past a block of " << blockSize;
+  }
+}
+
 TEST(FileSize, GivesTheSizeAndLeavesThePosition) {
   const char* name = "blue_vase.html";
   FILE* f = std::fopen(FixturePath(name).c_str(), "rb");

@@ -133,4 +133,10 @@ TEST(CommandLine, GenerateIsTheSameForTheSameSeed) {
   EXPECT_GT(ended, 10);
 }
 
+TEST(CommandLine, VersionIsShown) {
+  CommandResult r = RunLotsite({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, std::string("lotsite ") + GAVELRY_VERSION + "\n");
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "catalog_rows.h"
+#include "fixture_catalog.h"
 #include "site_harness.h"
 
 namespace {
@@ -138,6 +139,29 @@ TEST_F(LotqueryEndToEnd, CategoryListingOfThe2001Data) {
                               std::to_string(number)});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, ExpectedTsv(expected)) << "category " << name;
+}
+
+// A keyword typed in UTF-8 reaches the site in Windows-1252, where the site keeps its titles:
+// "café" finds "Café Vase" and not the "Cafe" without its accent.
+TEST(LotqueryOnAFixture, Utf8KeywordFindsItsWindows1252Title) {
+  TempDir dir;
+  ImportFixture(dir.path(), dir.File("cafe.db"),
+                {{31, "Caf\xC3\xA9 Vase", {"Pottery"}, "$12.00"},
+                 {32, "Cafe table", {"Furniture"}, "$40.00"},
+                 {33, "Blue vase", {"Pottery"}, "$5.00"}});
+  SiteProcess site(dir.File("cafe.db"), FIXTURE_CLOCK);
+  ASSERT_GT(site.port(), 0);
+  std::string host = site.hostPort();
+  CommandResult r = RunProgram({LOTQUERY_BIN, "--format", "tsv", "caf\xC3\xA9"},
+                               {"GAVELRY_SEARCH_HOST=" + host, "GAVELRY_ITEM_HOST=" + host, "GAVELRY_LISTINGS_HOST=" + host});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::string header, row, rest;
+  std::getline(lines, header);
+  std::getline(lines, row);
+  std::getline(lines, rest);
+  EXPECT_EQ(row.substr(0, row.find('\t', 3)), "31\tCaf\xC3\xA9 Vase") << r.out;
+  EXPECT_EQ(rest, "") << r.out;
 }
 
 }  // namespace

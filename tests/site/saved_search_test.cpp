@@ -137,7 +137,8 @@ TEST_F(SavedSearch, FailedRunKeepsTheBaseline) {
   EXPECT_NE(r.out.find("COULD NOT CONNECT TO THE SERVER"), std::string::npos) << r.out;
   r = Lotquery({"history", "teapots", "--format", "csv"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "run,seenAt,itemNumber,title,price,bids,minutesLeft,endDate,feedback,change");
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1),
+            "run,seenAt,itemNumber,title,price,bids,minutesLeft,endDate,feedback,change\r\n");
   int lines = 0;
   for (char c : r.out) lines += c == '\n' ? 1 : 0;
   EXPECT_EQ(lines, 1 + 5 + 5) << r.out;

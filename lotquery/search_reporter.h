@@ -1,0 +1,46 @@
+// How a search is reported: results on standard output, progress and errors on standard error.
+#pragma once
+
+#include <string>
+
+#include "reporter.h"
+#include "result_output.h"
+#include "search/hosts.h"
+#include "search/run_state.h"
+
+// Where a search built into another command (a saved search's run) hands its accepted items,
+// in place of standard output, and its errors (still shown on standard error too).
+struct SearchTap {
+  virtual ~SearchTap() = default;
+  virtual void Result(const ItemResult& result) = 0;
+  virtual void Error(const std::string& text) = 0;
+};
+
+struct SearchReporter : Reporter {
+  SearchReporter(OutputFormat format, bool trace);
+
+  void Status(const char* text) override;
+  void Error(const char* text) override;
+  void Result(int index) override;
+  // An error of lotquery's own (not the engine's), reported like the engine's.
+  void OwnError(const std::string& text);
+  void EndProgressLine();
+  // " (item host 127.0.0.1:8080)": the host of the step the search was at, or nothing.
+  std::string HostSuffix() const;
+
+  OutputFormat format;
+  bool trace;
+  bool terminal;              // standard error is a terminal: a progress line is kept there
+  bool ended = false;         // "End of search" was the last word
+  bool outputClosed = false;  // a result could not be written: standard output is gone
+  int shown = 0;              // results written
+  const char* hostRole = nullptr;
+  const HostSetting* host = nullptr;
+  SearchTap* tap = nullptr;   // takes the results instead of standard output
+
+ private:
+  bool progressShown = false;
+};
+
+// An error text on one line: its line breaks (and the blanks around them) become one blank.
+std::string OneLine(const std::string& text);
