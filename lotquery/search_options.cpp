@@ -176,7 +176,8 @@ bool ResolveCategoryName(SearchOptions& options, std::string& problem) {
   int32_t number = 0;
   if (!FindCategoryNumber(options.categoryFile, options.categoryName, number, problem)) return false;
   for (auto& field : options.fields) {
-    if (field.first == "--category" && !field.second.empty() && !(field.second[0] >= '0' && field.second[0] <= '9')) {
+    int64_t typed = 0;
+    if (field.first == "--category" && !ReadWholeNumber(field.second, 0, INT32_MAX, typed)) {
       field.second = std::to_string(number);
     }
   }

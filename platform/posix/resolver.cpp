@@ -4,7 +4,9 @@
 // unchanged, and dropped as soon as a connect to one of its addresses fails.
 #include "posix/resolver.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -66,10 +68,8 @@ std::vector<char*> shownAliases;
 std::vector<char*> shownAddresses;
 hostent shownEntry;
 
-FileStamp StampOf(const char* path) {
+FileStamp StampOf(const struct stat& st) {
   FileStamp s;
-  struct stat st;
-  if (stat(path, &st) != 0) return s;
   s.exists = true;
   s.device = st.st_dev;
   s.inode = st.st_ino;
@@ -79,9 +79,23 @@ FileStamp StampOf(const char* path) {
   return s;
 }
 
+// The hosts file is kept open, so that each lookup can look at it with an fstat instead of a walk
+// of its path: an edit in place changes its size or time, and a replacement or removal leaves the
+// open file without a name (no links). Only while there is no file is the path looked at again.
+int hostsFile = -1;
+
+FileStamp CurrentHostsStamp() {
+  struct stat st;
+  if (hostsFile >= 0 && fstat(hostsFile, &st) == 0 && st.st_nlink > 0) return StampOf(st);
+  if (hostsFile >= 0) close(hostsFile);
+  hostsFile = open(seam.hostsFile, O_RDONLY | O_CLOEXEC);
+  if (hostsFile < 0 || fstat(hostsFile, &st) != 0) return FileStamp{};
+  return StampOf(st);
+}
+
 // Empties the cache when the hosts file is not the one the answers were read under.
 void CheckHostsFile() {
-  FileStamp now = StampOf(seam.hostsFile);
+  FileStamp now = CurrentHostsStamp();
   if (!stamped || !(now == hostsStamp)) answers.clear();
   hostsStamp = now;
   stamped = true;
@@ -175,6 +189,8 @@ void SetResolverSeam(const ResolverSeam* replacement) {
   seam.seconds = s.seconds ? s.seconds : SteadySeconds;
   answers.clear();
   stamped = false;
+  if (hostsFile >= 0) close(hostsFile);
+  hostsFile = -1;
 }
 
 void EmptyResolverCache() {

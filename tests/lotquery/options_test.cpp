@@ -195,7 +195,7 @@ class CategoryNames : public ::testing::Test {
     path = ::testing::TempDir() + "gavelry_lotquery_categories";
     FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    std::fputs("Antiques 20\nArt 0x20\nAntiquities 300\nCaf\xe9_Ware 41\nBooks 7\nbooks 8\n", f);
+    std::fputs("Antiques 20\nArt 0x20\nAntiquities 300\nCaf\xe9_Ware 41\nBooks 7\nbooks 8\n3D_Prints 55\n", f);
     std::fclose(f);
   }
   void TearDown() override { std::remove(path.c_str()); }
@@ -223,6 +223,7 @@ TEST_F(CategoryNames, NamesAreLookedUpInTheCategoryFile) {
       {"antiquities", 300},                     // case aside, when only one entry matches so
       {"Books", 7}, {"books", 8},               // as written first
       {"Caf\xc3\xa9_Ware", 41},                 // typed in UTF-8, held in Windows-1252
+      {"3D_Prints", 55},                        // a name may begin with a digit
       {"12", 12},                               // a number is a number
   };
   for (const auto& c : cases) {
