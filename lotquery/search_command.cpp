@@ -197,7 +197,8 @@ int RunSearch(SearchOptions options, SearchTap* tap, HealthReport* health) {
     status = 1;
   }
   reporter.EndProgressLine();
-  if (!options.trace) WriteSummary(reporter, end, std::chrono::duration<double>(Clock::now() - started).count());
+  // A saved search's run prints nothing of its own when nothing is new: no summary there.
+  if (!options.trace && !tap) WriteSummary(reporter, end, std::chrono::duration<double>(Clock::now() - started).count());
   WatchItemPages(nullptr);
   StopEngine();
   DestroyEventWindow(eventWindow);

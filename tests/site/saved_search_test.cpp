@@ -98,10 +98,11 @@ TEST_F(SavedSearch, SecondRunMarksWhatChanged) {
                        JsonLine(second[3], "12.25", "new") + JsonLine(second[4], "5", "bids") +
                        JsonLine(second[5], "9", "price") + JsonLine(first[1], "20", "gone"));
 
-  // Nothing new since: --new-only prints nothing at all, so a cron line mails nothing.
+  // Nothing new since: --new-only prints nothing at all, on either output, so cron mails nothing.
   r = Lotquery({"run", "teapots", "--new-only"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
 }
 
 TEST_F(SavedSearch, FailedRunKeepsTheBaseline) {
