@@ -123,6 +123,26 @@ else
   expect_eq "history items" 2 "$(grep -c '"itemNumber": 12' "$tmp/out")"
   expect_has "history json" '"run": 3, "seenAt": "' "$tmp/out"
 
+  # A run that times out (the second item page never comes) fails the same way and keeps the
+  # baseline: the item it did read is not taken for the whole catalog.
+  lotquery save slow --timeout 1 vase
+  start_server "$SEARCH_CASES/two_items.case"
+  lotquery run slow --format tsv
+  stop_server
+  start_server "$SEARCH_CASES/hold_second_item.case"
+  lotquery run slow --format tsv
+  stop_server
+  expect_eq "timed-out run exit" 1 "$status"
+  expect_eq "timed-out run prints no items" "" "$(cat "$tmp/out")"
+  expect_has "timed-out run says so" "the server sent nothing for 1 seconds" "$tmp/err"
+  start_server "$SEARCH_CASES/two_items.case"
+  lotquery run slow --format tsv
+  stop_server
+  expect_eq "after the timeout" "$(printf 'same\nsame')" "$(tail -n +2 "$tmp/out" | cut -f8)"
+  lotquery history slow
+  expect_has "history of the timeout" "the server sent nothing for 1 seconds" "$tmp/out"
+  lotquery forget slow
+
   # A listing is saved as a listing: the path word, the category and the filter come back.
   lotquery save going12 --listing going --category 12 --min-feedback 5
   start_server "$SEARCH_CASES/listing.case"
