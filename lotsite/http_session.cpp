@@ -179,6 +179,7 @@ SessionResult ProcessInput(std::string& in, std::string& out, const SessionHooks
     if (!http) {
       // One-line request: the page bytes alone, then the close; anything malformed gets nothing.
       if (hooks.log) hooks.log(line);
+      bool last = in.size() == eol + 1;
       in.clear();
       if (parts.size() == 2 && parts[0] == "GET" && ValidTarget(parts[1])) {
         Page page = hooks.route(parts[1]);
@@ -187,7 +188,7 @@ SessionResult ProcessInput(std::string& in, std::string& out, const SessionHooks
       } else if (hooks.access) {
         hooks.access(line, 400, 0);
       }
-      return SessionResult::CLOSE;
+      return last ? SessionResult::DONE : SessionResult::CLOSE;
     }
     bool http10 = parts.back() == "HTTP/1.0";
     Headers headers = ReadHeaders(in, eol + 1, limits.maxHeaderBytes);

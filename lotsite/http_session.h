@@ -17,6 +17,7 @@ struct SessionLimits {
 enum class SessionResult {
   WAITING,  // needs more input (or none pending): keep the connection
   CLOSE,    // write out what is queued, then close
+  DONE,     // as CLOSE, and the client has said all it will: a one-line request with nothing after it
 };
 
 struct SessionHooks {

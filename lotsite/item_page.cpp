@@ -115,5 +115,7 @@ Page ItemPage(PageContext& context, int64_t itemId) {
   AppendFacts(out, item, context.now, context.shift);
   AppendDescription(out, item, item.ends <= context.now);
   AppendPageBottom(out);
+  // The clock reaches this page only through the time left and whether bidding is closed.
+  TimeLeftSpan(context.now, item.ends, page.validFrom, page.validThrough);
   return page;
 }

@@ -11,13 +11,19 @@ struct Page {
   int status = 200;  // 200, 404, or 503 when the catalog could not answer
   std::string body;
   const char* contentType = "text/html; charset=windows-1252";
+  // The site times over which these bytes stay what a fresh writing would give; a page that
+  // leaves them as they are (from after through) holds for the moment it was written only.
+  SiteTime validFrom = 1, validThrough = 0;
 };
+
+class PageCacheView;
 
 // What each page needs: the catalog's statements and the site's "now" for this request.
 struct PageContext {
   CatalogQueries& queries;
   SiteTime now;
   int64_t shift = 0;  // added to the catalog's times where a page writes a date
+  PageCacheView* cache = nullptr;  // item pages written earlier, if the server keeps them
 };
 
 // Listing pages hold this many items.

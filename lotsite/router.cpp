@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "page_cache.h"
+
 namespace {
 
 int HexValue(char c) {
@@ -165,7 +167,7 @@ Page RouteIsapi(PageContext& context, const std::string& query) {
       auto given = p.find("item");
       return UnknownItemPage(given != p.end() ? given->second : std::string("no number"));
     }
-    return p.count("ViewItem") != 0 ? ItemPage(context, item) : BidHistoryPage(context, item);
+    return p.count("ViewItem") != 0 ? CachedItemPage(context, item) : BidHistoryPage(context, item);
   }
   auto user = p.find("userid");
   if (user != p.end() && p.count("ViewFeedback") != 0) return FeedbackPage(context, user->second);

@@ -22,6 +22,7 @@
 #include "access_log.h"
 #include "catalog_queries.h"
 #include "http_session.h"
+#include "page_cache.h"
 #include "router.h"
 
 namespace {
@@ -41,7 +42,10 @@ struct Connection {
   int64_t deadline = 0;   // closed then, unless it made progress: a reply queued or read by the peer
   bool closing = false;   // close once `out` is written
   bool draining = false;  // written and shut down; waiting for the peer's close
+  bool peerDone = false;  // the peer has shut its side: answer what came, then close
+  bool lastWord = false;  // the client sends nothing after its request (see SessionResult::DONE)
   uint32_t events = EPOLLIN;
+  bool watched = false;   // in the worker's epoll set
 };
 
 }  // namespace
@@ -55,6 +59,7 @@ struct Server::Shared {
   FILE* log = nullptr;
   FILE* accessLog = nullptr;
   std::vector<std::thread> threads;
+  PageCache pages;
 
   void Log(FILE* file, const std::string& line) {
     if (file == nullptr) return;
@@ -86,6 +91,7 @@ class Worker {
       return false;
     }
     queries_->SetTimeBudget(shared_.options.queryBudgetMs);
+    pages_.reset(new PageCacheView(shared_.pages, catalog_));
     epoll_ = epoll_create1(EPOLL_CLOEXEC);
     epoll_event stop = {};
     stop.events = EPOLLIN;
@@ -95,7 +101,7 @@ class Worker {
       return false;
     }
     hooks_.route = [this](const std::string& target) {
-      PageContext context{*queries_, shared_.options.clock.Now(), shared_.options.clock.shift()};
+      PageContext context{*queries_, shared_.options.clock.Now(), shared_.options.clock.shift(), pages_.get()};
       return Route(context, target);
     };
     hooks_.log = [this](const std::string& line) { shared_.Log(shared_.log, line); };
@@ -175,32 +181,36 @@ class Worker {
     if (!WatchListener()) PauseAccepting();
   }
 
+  // One connection a wake: every worker waits on the listening socket, so the next connection
+  // wakes another, idle worker, and a few busy connections are spread over the threads.
   void Accept() {
-    for (;;) {
-      sockaddr_in peer = {};
-      socklen_t peerSize = sizeof peer;
-      int fd = accept4(shared_.listenFd, reinterpret_cast<sockaddr*>(&peer), &peerSize, SOCK_NONBLOCK | SOCK_CLOEXEC);
-      if (fd < 0) {
-        if (errno == EINTR || errno == ECONNABORTED) continue;
-        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) PauseAccepting();
-        return;  // EAGAIN: another worker took it, or nothing left
-      }
-      int one = 1;
-      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-      epoll_event event = {};
-      event.events = EPOLLIN;
-      event.data.u64 = static_cast<uint64_t>(fd);
-      if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
-        close(fd);
-        continue;
-      }
-      Connection& c = connections_[fd];
-      c.fd = fd;
-      char address[INET_ADDRSTRLEN] = "-";
-      inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
-      c.peer = address;
-      c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;
+    sockaddr_in peer = {};
+    socklen_t peerSize = sizeof peer;
+    int fd;
+    do {
+      fd = accept4(shared_.listenFd, reinterpret_cast<sockaddr*>(&peer), &peerSize, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    } while (fd < 0 && (errno == EINTR || errno == ECONNABORTED));
+    if (fd < 0) {
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) PauseAccepting();
+      return;  // EAGAIN: another worker took it, or nothing left
     }
+    Connection& c = connections_[fd];
+    c.fd = fd;
+    char address[INET_ADDRSTRLEN] = "-";
+    inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
+    c.peer = address;
+    c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;
+    // A client sends its request as soon as it is connected, so it is mostly here already: read
+    // it at once, and watch the connection only when it stays open.
+    if (!OnReadable(c)) return;
+    epoll_event event = {};
+    event.events = c.events;
+    event.data.u64 = static_cast<uint64_t>(fd);
+    if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
+      Close(c);
+      return;
+    }
+    c.watched = true;
   }
 
   size_t Unsent(const Connection& c) const { return c.out.size() - c.outPos; }
@@ -214,6 +224,8 @@ class Worker {
       if (got > 0) {
         if (!c.draining && !c.closing) c.in.append(buffer, static_cast<size_t>(got));
         if (c.in.size() > 2 * (limits_.maxRequestLine + limits_.maxHeaderBytes)) break;
+        // A short read took all there was: the next bytes, if any, wake the loop again.
+        if (static_cast<size_t>(got) < sizeof buffer) break;
         continue;
       }
       if (got == 0) peerClosed = true;
@@ -226,11 +238,9 @@ class Worker {
       if (peerClosed) return Close(c);
       return true;
     }
+    if (peerClosed) c.peerDone = true;
     TakeRequests(c);
-    if (peerClosed) {
-      if (Unsent(c) == 0) return Close(c);
-      c.closing = true;
-    }
+    if (c.peerDone && Unsent(c) == 0 && (c.closing || c.in.empty())) return Close(c);
     return Flush(c);
   }
 
@@ -243,7 +253,9 @@ class Worker {
     }
     size_t before = c.out.size();
     currentPeer_ = c.peer;
-    if (ProcessInput(c.in, c.out, hooks_, limits_) == SessionResult::CLOSE) c.closing = true;
+    SessionResult result = ProcessInput(c.in, c.out, hooks_, limits_);
+    if (result != SessionResult::WAITING) c.closing = true;
+    if (result == SessionResult::DONE) c.lastWord = true;
     if (c.out.size() != before) c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;
   }
 
@@ -267,10 +279,16 @@ class Worker {
       TakeRequests(c);
       if (c.out.size() == queued) break;
     }
+    // A peer that has shut its side gets the replies to every request it sent (also those held
+    // back while output waited), then the close; what is left is an unfinished request.
+    if (c.peerDone && Unsent(c) < limits_.maxPendingOutput) c.closing = true;
     if (Unsent(c) == 0) {
       c.out.clear();
       c.outPos = 0;
       if (c.closing && !c.draining) {
+        // Nothing came after a one-line request, and such a client sends nothing more: with nothing
+        // unread, the close ends the reply as the drain below would, at less cost.
+        if (c.lastWord) return Close(c);
         // Shut our side and let the peer's close finish the connection, so that unread bytes of
         // the peer never turn our close into a reset that could cut the reply short.
         shutdown(c.fd, SHUT_WR);
@@ -284,10 +302,11 @@ class Worker {
   // Reads only while there is room for more output (a client that sends requests without
   // reading the replies is held by TCP), writes while output waits.
   bool Watch(Connection& c) {
-    bool reading = c.draining || (!c.closing && Unsent(c) < limits_.maxPendingOutput);
+    bool reading = c.draining || (!c.closing && !c.peerDone && Unsent(c) < limits_.maxPendingOutput);
     uint32_t events = (reading ? EPOLLIN : 0u) | (Unsent(c) > 0 ? EPOLLOUT : 0u);
     if (events == c.events) return true;
     c.events = events;
+    if (!c.watched) return true;  // Accept adds it with these events
     epoll_event event = {};
     event.events = events;
     event.data.u64 = static_cast<uint64_t>(c.fd);
@@ -317,6 +336,7 @@ class Worker {
   Server::Shared& shared_;
   Catalog catalog_;
   CatalogQueries* queries_;
+  std::unique_ptr<PageCacheView> pages_;
   int epoll_ = -1;
   bool acceptPaused_ = false;
   int64_t acceptRetryAt_ = 0;
@@ -375,7 +395,10 @@ bool Server::Start(std::string& error) {
   addr.sin_port = htons(s.options.port);
   inet_pton(AF_INET, s.options.address.c_str(), &addr.sin_addr);
   int one = 1;
-  if (s.listenFd >= 0) setsockopt(s.listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  if (s.listenFd >= 0) {
+    setsockopt(s.listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    setsockopt(s.listenFd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // accepted sockets inherit it
+  }
   if (s.listenFd < 0 || s.stopFd < 0 || bind(s.listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
       listen(s.listenFd, 1024) != 0) {
     error = "cannot listen on " + s.options.address + ":" + std::to_string(s.options.port) + ": " +

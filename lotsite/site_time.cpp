@@ -135,3 +135,15 @@ int32_t WrittenMinutesLeft(SiteTime now, SiteTime ends) {
   if (days > 0) return static_cast<int32_t>(days * 1440 + hours * 60);
   return static_cast<int32_t>(minutes);
 }
+
+// The written time left changes when the whole minutes left, (ends - t) / 60, change.
+void TimeLeftSpan(SiteTime now, SiteTime ends, SiteTime& from, SiteTime& through) {
+  if (ends <= now) {
+    from = ends;
+    through = INT64_MAX;
+    return;
+  }
+  int64_t minutes = (ends - now) / 60;
+  from = ends - minutes * 60 - 59;
+  through = minutes > 0 ? ends - minutes * 60 : ends - 1;
+}

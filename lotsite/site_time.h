@@ -46,3 +46,7 @@ int32_t DateNumber(SiteTime t);
 std::string FormatTimeLeft(SiteTime now, SiteTime ends);
 // The minutes that the written time left stands for (0 for an ended auction).
 int32_t WrittenMinutesLeft(SiteTime now, SiteTime ends);
+// The site times around `now`, from `from` to `through`, at which FormatTimeLeft(t, ends) and
+// whether the auction has ended are what they are at `now`: a page written at `now` from them
+// holds unchanged over that span.
+void TimeLeftSpan(SiteTime now, SiteTime ends, SiteTime& from, SiteTime& through);

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Item pages per second over loopback, lotsite beside nginx serving the same pages as static files:
-# one-line requests (our load client) and HTTP/1.1 (wrk), at 1, 4 and 64 connections.
-# usage: bench/site/run.sh [SECONDS_PER_RUN]   (default 3)
+# one-line requests (our load client) and HTTP/1.1 (wrk), at 1, 4 and 64 connections, each case
+# run ROUNDS times by turns, the best of each server kept; then lotsite's keyword result pages.
+# usage: bench/site/run.sh [SECONDS_PER_RUN] [ROUNDS]   (default 3 and 3)
 set -euo pipefail
 
 SECONDS_PER_RUN=${1:-3}
+ROUNDS=${2:-3}
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD=$ROOT/build/bench-site
 WORK=$BUILD/run
@@ -79,30 +81,67 @@ CONF
 NGINX_PID=$!
 sleep 0.5
 
-cat >"$WORK/paths.lua" <<LUA
+# wrk's request script: the paths of a file in turn.
+paths_lua() {  # PATHS_FILE LUA_FILE
+  cat >"$2" <<LUA
 local paths = {}
-for line in io.lines("$WORK/paths.txt") do paths[#paths + 1] = line end
+for line in io.lines("$1") do paths[#paths + 1] = line end
 local i = 0
 request = function()
   i = i + 1
   return wrk.format("GET", paths[(i % #paths) + 1])
 end
 LUA
+}
+paths_lua "$WORK/paths.txt" "$WORK/paths.lua"
 
-one_line() { "$LOAD" "$1" "$2" "$SECONDS_PER_RUN" "$WORK/paths.txt" "$MIN_BYTES" | sed 's/ requests\/s.*//'; }
+# Keyword result pages as the client asks for them: one word of an item's title, up to 100 hits.
+python3 -c "
+import re, sqlite3, sys
+seen = []
+for (title,) in sqlite3.connect(sys.argv[1]).execute('select title from items order by id limit 400'):
+    for word in re.findall('[A-Za-z]{3,}', title)[1:2]:
+        if word.lower() not in seen: seen.append(word.lower())
+for word in seen:
+    print('/cgi-bin/texis/ebay/results.html?query=' + word + '&cobrandpartner=&minPrice=0.000000'
+          '&maxPrice=10000000000000.000000&textonly=y&titleonly=y&SortProperty=MetaEndSort'
+          '&maxRecordsReturned=100&maxRecordsPerPage=100&skip=0')
+" "$WORK/bench.db" >"$WORK/keywords.txt"
+paths_lua "$WORK/keywords.txt" "$WORK/keywords.lua"
+
+# Requests per second of one run: PORT CONNECTIONS [PATHS_FILE LUA_FILE MIN_BYTES]
+one_line() {
+  "$LOAD" "$1" "$2" "$SECONDS_PER_RUN" "${3:-$WORK/paths.txt}" "${5:-$MIN_BYTES}" | sed 's/ requests\/s.*//'
+}
 http11() {
   local threads=$(( $2 < THREADS ? $2 : THREADS ))
-  wrk -t"$threads" -c"$2" -d"${SECONDS_PER_RUN}s" -s "$WORK/paths.lua" "http://127.0.0.1:$1/" |
+  wrk -t"$threads" -c"$2" -d"${SECONDS_PER_RUN}s" -s "${4:-$WORK/paths.lua}" "http://127.0.0.1:$1/" |
     awk '/Requests\/sec/ {printf "%.0f", $2} /Non-2xx/ {print "non-2xx replies" > "/dev/stderr"}'
 }
+best() { printf '%s\n' "$@" | sort -n | tail -1; }
 
 echo "item pages per second over loopback; lotsite --threads $THREADS, nginx worker_processes $THREADS;"
-echo "5000-item generated catalog, 1000 item pages in turn, ${SECONDS_PER_RUN} s per run"
+echo "5000-item generated catalog, 1000 item pages in turn, ${SECONDS_PER_RUN} s per run, best of $ROUNDS rounds"
 printf '%-10s %5s %12s %12s %7s\n' protocol conns lotsite nginx ratio
 for proto in one-line http/1.1; do
   for c in 1 4 64; do
-    if [ "$proto" = one-line ]; then s=$(one_line "$SITE_PORT" "$c"); n=$(one_line "$NGINX_PORT" "$c");
-    else s=$(http11 "$SITE_PORT" "$c"); n=$(http11 "$NGINX_PORT" "$c"); fi
+    site=() web=()
+    for _ in $(seq "$ROUNDS"); do
+      if [ "$proto" = one-line ]; then site+=("$(one_line "$SITE_PORT" "$c")"); web+=("$(one_line "$NGINX_PORT" "$c")");
+      else site+=("$(http11 "$SITE_PORT" "$c")"); web+=("$(http11 "$NGINX_PORT" "$c")"); fi
+    done
+    s=$(best "${site[@]}") n=$(best "${web[@]}")
     printf '%-10s %5s %12s %12s %7s\n' "$proto" "$c" "$s" "$n" "$(awk -v a="$s" -v b="$n" 'BEGIN {printf "%.2f", a / b}')"
   done
+done
+
+echo
+echo "lotsite keyword result pages per second, $(wc -l <"$WORK/keywords.txt") one-word queries in turn, up to 100 hits each"
+for proto in one-line http/1.1; do
+  runs=()
+  for _ in $(seq "$ROUNDS"); do
+    if [ "$proto" = one-line ]; then runs+=("$(one_line "$SITE_PORT" 64 "$WORK/keywords.txt" "" 1000)");
+    else runs+=("$(http11 "$SITE_PORT" 64 "$WORK/keywords.txt" "$WORK/keywords.lua")"); fi
+  done
+  printf '%-10s %5s %12s\n' "$proto" 64 "$(best "${runs[@]}")"
 done

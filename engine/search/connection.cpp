@@ -107,8 +107,9 @@ int OpenConnection(const char* host, int port) {
   address.sin_port = htons(static_cast<unsigned short>(port));
   std::memcpy(&address.sin_addr, entry->h_addr_list[0], 4);
   if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    ShowError(CurrentFlavour().connectMessage);
+    // Closed before the box: whatever runs inside it finds no half-made connection.
     closesocket(s);
+    ShowError(CurrentFlavour().connectMessage);
     return 0;
   }
   searchRun.connected = true;
@@ -123,9 +124,13 @@ int SendRequestLine(HWND window, const char* line, int kind, const char* errorFo
   notifyWindow = window;
   int result = WSAAsyncSelect(searchRun.socketHandle, window, WM_SOCKET_EVENT, FD_READ | FD_CLOSE);
   if (result != 0) {
+    // No notification will come for this request: the search ends here, with its error, instead
+    // of waiting for ever. The connection is closed before the box, which may start a new one.
+    CloseConnection();
     char text[128];
     std::snprintf(text, sizeof text, errorFormat, result);
     ShowError(text);
+    return 0;
   }
   return 1;
 }

@@ -19,15 +19,17 @@ int FetchNextItem(HWND window) {
   run.replySize = 0;
   run.replyLimit = ITEM_REPLY_LIMIT;
   ShowStatus("Attempting to connect to server");
+  uint32_t search = run.searchNumber;
   if (!OpenConnection(ItemHost.name, ItemHost.port)) {
-    ShowError("Could not connect to ebay server. Please try again later");
+    // The second box belongs to this search only: not after a new one began inside the first.
+    if (run.searchNumber == search) ShowError("Could not connect to ebay server. Please try again later");
     return 0;
   }
   char line[100];
   std::snprintf(line, sizeof line, "GET /aw-cgi/eBayISAPI.dll?ViewItem&item=%i\n",
                 static_cast<int>(run.itemNumbers[run.nextItem]));
   ShowStatus("Sending request...");
-  SendRequestLine(window, line, REQUEST_ITEM_PAGE, "WINSOCK ERROR: AsyncSelect() %i");
+  if (!SendRequestLine(window, line, REQUEST_ITEM_PAGE, "WINSOCK ERROR: AsyncSelect() %i")) return 0;
   char text[80];
   std::snprintf(text, sizeof text, "Waiting for the server to respond...(%i/%i)", static_cast<int>(run.nextItem),
                 static_cast<int>(run.itemCount));

@@ -61,8 +61,7 @@ int StartKeywordSearch(HWND window) {
                   s.maxPrice, s.titleOnly, static_cast<int>(s.maxHits), static_cast<int>(run.itemCount));
   }
   ShowStatus("Sending request and waiting for reply...");
-  SendRequestLine(window, line, REQUEST_KEYWORD_PAGE, "ERROR: AsyncSelect() %i");
-  return 1;
+  return SendRequestLine(window, line, REQUEST_KEYWORD_PAGE, "ERROR: AsyncSelect() %i");
 }
 
 void HarvestKeywordPage(HWND window) {

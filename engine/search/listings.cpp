@@ -33,21 +33,23 @@ int RequestListingPage(HWND window) {
   ShowStatus("Connecting to server....");
   if (!OpenConnection(ListingsHost.name, ListingsHost.port)) return 0;
   ShowStatus("Sending request and waiting for a response...");
+  // The connection carries no request then, and is closed before the box is shown: a search
+  // started inside the box must find its own connection open when the box returns.
   if (s.category == 0) {
+    CloseConnection();
     ShowError("Please pick a specific category for the search");
-    CloseConnection();  // it carries no request
+    return 0;
+  }
+  if (s.listingKind < 0 || s.listingKind >= LISTING_KIND_COUNT) {
+    CloseConnection();
+    ListingKindName(s.listingKind);  // shows "INVALID CATEGORY"
     return 0;
   }
   const char* word = ListingKindName(s.listingKind);
-  if (!word) {
-    CloseConnection();
-    return 0;
-  }
   char line[200];
   std::snprintf(line, sizeof line, "GET /aw/listings/%s/category%i/page%i.html\n", word,
                 static_cast<int>(s.category), static_cast<int>(run.listingPage));
-  SendRequestLine(window, line, REQUEST_LISTING_PAGE, "WINSOCK ERROR: AsyncSelect() %i");
-  return 1;
+  return SendRequestLine(window, line, REQUEST_LISTING_PAGE, "WINSOCK ERROR: AsyncSelect() %i");
 }
 
 void HarvestListingPage(HWND window) {

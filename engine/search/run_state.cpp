@@ -62,6 +62,7 @@ void ReplaceArrays(int32_t capacity) {
 
 void InitRunState() {
   SearchRun& run = searchRun;
+  pendingCapacity = 0;  // a resize left waiting by a run freed before it ended
   // One byte beyond the buffer's size, so that a full reply can still be ended with a NUL.
   run.replyBuffer = static_cast<char*>(GlobalAlloc(GPTR, REPLY_BUFFER_SIZE + 1));
   run.itemNumbers = static_cast<int32_t*>(AllocateEntries(searchSettings.maxHits, sizeof(int32_t)));
@@ -76,6 +77,7 @@ void ResetRun() {
   run.nextItem = 0;
   run.resultCount = 0;
   run.listingPage = 1;
+  ++run.searchNumber;
   run.pagesWithoutTitle = 0;
   run.numbersSkipped = 0;
   if (pendingCapacity > 0 && !SearchRunning()) {

@@ -4,6 +4,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,7 +22,21 @@
 namespace {
 
 const DWORD DEFAULT_TIMEOUT = 10000;
+
+std::string Narrow(const wchar_t* text) {
+  int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string out(size > 0 ? size : 1, '\0');
+  WideCharToMultiByte(CP_ACP, 0, text, -1, &out[0], size, nullptr, nullptr);
+  out.resize(size > 0 ? size - 1 : 0);
+  return out;
+}
 const DWORD POLL_MS = 20;
+
+BOOL CALLBACK FirstResourceName(HMODULE, LPCSTR, LPSTR name, LONG_PTR found) {
+  // A name (not a number) lives only during the enumeration: keep a copy.
+  *reinterpret_cast<LPSTR*>(found) = IS_INTRESOURCE(name) ? name : _strdup(name);
+  return FALSE;
+}
 
 struct Failure {
   std::string message;
@@ -27,6 +44,7 @@ struct Failure {
 
 struct Driver {
   Target target;
+  std::vector<HANDLE> heldFiles;  // opened with no sharing, so that no other process may open them
   std::string where;  // "file:line" of the command running
 
   [[noreturn]] void Fail(const std::string& message) { throw Failure{message}; }
@@ -42,6 +60,33 @@ struct Driver {
     if (!problem.empty()) Fail(problem);
     if (!c) Fail("no control " + selector);
     return c;
+  }
+
+  // A message answered within the timeout.
+  LRESULT Ask(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, DEFAULT_TIMEOUT, &result)) Fail("the program does not answer");
+    return static_cast<LRESULT>(result);
+  }
+
+  // A combo box's entries, read as wide text: Wine hands a list's text to another process in
+  // UTF-16 only.
+  std::vector<std::string> ComboItems(HWND c) {
+    std::vector<std::string> out;
+    int n = static_cast<int>(Ask(c, CB_GETCOUNT));
+    for (int i = 0; i < n; ++i) {
+      std::vector<wchar_t> text(Ask(c, CB_GETLBTEXTLEN, i) + 1, L'\0');
+      Ask(c, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+      out.push_back(Narrow(text.data()));
+    }
+    return out;
+  }
+
+  void SetText(HWND control, const std::string& text) {
+    int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::vector<wchar_t> wide(size > 0 ? size : 1, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), size);
+    Ask(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.data()));
   }
 
   HWND StatusBar() { return Control("class:msctls_statusbar32"); }
@@ -103,53 +148,83 @@ struct Driver {
     if (!Sync(control)) Fail("the program does not answer");
   }
 
-  int MenuCommand(const std::string& text) {
+  // The menu bar's commands as text and identifier. Read from the window when the platform
+  // lets another process read it, else (Wine) from the program file's first menu resource.
+  std::vector<std::pair<std::string, int>> MenuItems() {
+    std::vector<std::pair<std::string, int>> items;
     HMENU menu = GetMenu(Main());
-    if (!menu) Fail("the window has no menu");
-    int n = GetMenuItemCount(menu);
+    HMODULE module = nullptr;
+    if (!menu || GetMenuItemCount(menu) <= 0) {
+      menu = nullptr;
+      char path[MAX_PATH] = "";
+      DWORD size = sizeof path;
+      if (target.process.hProcess && QueryFullProcessImageNameA(target.process.hProcess, 0, path, &size)) {
+        module = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+      }
+      LPSTR first = nullptr;
+      if (module) {
+        EnumResourceNamesA(module, RT_MENU, FirstResourceName, reinterpret_cast<LONG_PTR>(&first));
+        if (first) menu = LoadMenuA(module, first);
+      }
+    }
+    int n = menu ? GetMenuItemCount(menu) : 0;
     for (int i = 0; i < n; ++i) {
       char name[256] = "";
       GetMenuStringA(menu, i, name, sizeof name, MF_BYPOSITION);
-      if (text == name) return static_cast<int>(GetMenuItemID(menu, i));
+      int id = GetSubMenu(menu, i) ? -1 : static_cast<int>(GetMenuItemID(menu, i));
+      items.emplace_back(name, id);
+    }
+    if (module) {
+      DestroyMenu(menu);
+      FreeLibrary(module);
+    }
+    return items;
+  }
+
+  int MenuCommand(const std::string& text) {
+    for (const auto& [name, id] : MenuItems()) {
+      if (name == text && id >= 0) return id;
     }
     Fail("no menu command \"" + text + "\"");
   }
 
   std::string MenuBar() {
-    HMENU menu = GetMenu(Main());
     std::string out;
-    int n = menu ? GetMenuItemCount(menu) : 0;
-    for (int i = 0; i < n; ++i) {
-      char name[256] = "";
-      GetMenuStringA(menu, i, name, sizeof name, MF_BYPOSITION);
-      HMENU sub = GetSubMenu(menu, i);
-      out += (i ? "\t" : "") + std::string(name) + "=" + std::to_string(static_cast<int>(GetMenuItemID(menu, i))) + (sub ? "(popup)" : "");
-    }
+    for (const auto& [name, id] : MenuItems()) out += (out.empty() ? "" : "\t") + name + "=" + std::to_string(id);
     return out;
   }
 
+  // Hands a message to the window's thread ahead of its posted ones and waits until it has
+  // been handled, or until the handling has entered a modal loop (an ERROR box): a message
+  // sent after it is answered at the first of the two.
+  void Act(HWND to, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!SendNotifyMessageA(to, message, wParam, lParam)) Fail("cannot reach the window");
+    if (!Sync(to, 60000)) Fail("the program does not answer");
+  }
+
   void PostCommand(HWND to, int id, int code, HWND from) {
-    PostMessageA(to, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(from));
+    Act(to, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(from));
   }
 
   void Select(HWND combo, const std::string& which) {
     LRESULT index;
     if (which.rfind("text:", 0) == 0) {
-      index = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(which.c_str() + 5));
-      if (index == CB_ERR) Fail("no entry " + which);
+      std::vector<std::string> items = ComboItems(combo);
+      index = 0;
+      while (index < static_cast<LRESULT>(items.size()) && items[index] != which.substr(5)) ++index;
+      if (index == static_cast<LRESULT>(items.size())) Fail("no entry " + which);
     } else {
       index = std::atoi(which.c_str());
     }
-    if (SendMessageA(combo, CB_SETCURSEL, index, 0) == CB_ERR) Fail("no entry " + which);
+    if (Ask(combo, CB_SETCURSEL, index) == CB_ERR) Fail("no entry " + which);
     // Choosing with the mouse or the keyboard tells the parent; CB_SETCURSEL alone does not.
     PostCommand(GetParent(combo), GetDlgCtrlID(combo), CBN_SELCHANGE, combo);
-    Sync(combo);
   }
 
   std::vector<std::vector<std::string>> Rows(HWND list) {
     int columns = 0;
     if (!ListViewColumnCount(list, columns)) Fail("the list view does not answer");
-    int rows = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    int rows = static_cast<int>(Ask(list, LVM_GETITEMCOUNT));
     std::vector<std::vector<std::string>> out(rows);
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < columns; ++c) {
@@ -172,8 +247,12 @@ struct Driver {
     if (how == "key") {
       Focus(list);
       if (!ListViewFocusRow(list, row)) Fail("cannot focus row " + std::to_string(row));
-      PostMessageA(list, WM_KEYDOWN, VK_RETURN, 1);
-      PostMessageA(list, WM_KEYUP, VK_RETURN, 0xC0000001);
+      // A real key press: the list must be the focus of the foreground window.
+      INPUT keys[2] = {};
+      keys[0].type = keys[1].type = INPUT_KEYBOARD;
+      keys[0].ki.wVk = keys[1].ki.wVk = VK_RETURN;
+      keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+      if (SendInput(2, keys, sizeof keys[0]) != 2) Fail("the key press was not taken");
     } else if (how == "double-click") {
       PostMouse(list, WM_LBUTTONDOWN, p);
       PostMouse(list, WM_LBUTTONUP, p);
@@ -218,18 +297,12 @@ struct Driver {
       return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
     }
     if (what == "visible") return IsWindowVisible(c) ? "1" : "0";
-    if (what == "checked") return std::to_string(SendMessageA(c, BM_GETCHECK, 0, 0));
+    if (what == "checked") return std::to_string(Ask(c, BM_GETCHECK));
     if (what == "class") return ClassOf(c);
-    if (what == "selection") return std::to_string(static_cast<int>(SendMessageA(c, CB_GETCURSEL, 0, 0)));
+    if (what == "selection") return std::to_string(static_cast<int>(Ask(c, CB_GETCURSEL)));
     if (what == "items") {
-      int n = static_cast<int>(SendMessageA(c, CB_GETCOUNT, 0, 0));
       std::string out;
-      for (int i = 0; i < n; ++i) {
-        int length = static_cast<int>(SendMessageA(c, CB_GETLBTEXTLEN, i, 0));
-        std::vector<char> text(length > 0 ? length + 1 : 1, '\0');
-        SendMessageA(c, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-        out += (i ? "\n" : "") + std::string(text.data());
-      }
+      for (const std::string& item : ComboItems(c)) out += (out.empty() ? "" : "\n") + item;
       return out;
     }
     if (what == "rows") {
@@ -287,22 +360,19 @@ void Driver::Run(const std::vector<std::string>& a) {
   else if (c == "sync") { if (!Sync(Main())) Fail("the program does not answer"); }
   else if (c == "set-text") {
     Need(a, 3, "set-text CONTROL TEXT");
-    HWND ctl = Control(a[1]);
-    DWORD_PTR ignored;
-    SendMessageTimeoutA(ctl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(a[2].c_str()), SMTO_NORMAL, DEFAULT_TIMEOUT, &ignored);
+    SetText(Control(a[1]), a[2]);
   }
   else if (c == "focus") { Need(a, 2, "focus CONTROL"); Focus(Control(a[1])); }
   else if (c == "enter") {
     Need(a, 3, "enter CONTROL TEXT");
     HWND ctl = Control(a[1]);
     Focus(ctl);
-    DWORD_PTR ignored;
-    SendMessageTimeoutA(ctl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(a[2].c_str()), SMTO_NORMAL, DEFAULT_TIMEOUT, &ignored);
+    SetText(ctl, a[2]);
     Focus(Main());
   }
-  else if (c == "click") { Need(a, 2, "click CONTROL"); HWND b = Control(a[1]); PostMessageA(b, BM_CLICK, 0, 0); Sync(b); }
-  else if (c == "menu") { Need(a, 2, "menu TEXT"); PostCommand(Main(), MenuCommand(a[1]), 0, nullptr); Sync(Main()); }
-  else if (c == "command") { Need(a, 2, "command ID"); PostCommand(Main(), std::atoi(a[1].c_str()), 0, nullptr); Sync(Main()); }
+  else if (c == "click") { Need(a, 2, "click CONTROL"); Act(Control(a[1]), BM_CLICK, 0, 0); }
+  else if (c == "menu") { Need(a, 2, "menu TEXT"); PostCommand(Main(), MenuCommand(a[1]), 0, nullptr); }
+  else if (c == "command") { Need(a, 2, "command ID"); PostCommand(Main(), std::atoi(a[1].c_str()), 0, nullptr); }
   else if (c == "select") { Need(a, 3, "select CONTROL INDEX|text:TEXT"); Select(Control(a[1]), a[2]); }
   else if (c == "activate") { Need(a, 4, "activate CONTROL ROW key|double-click"); Activate(Control(a[1]), std::atoi(a[2].c_str()), a[3]); }
   else if (c == "resize") { Need(a, 3, "resize W H"); Resize(std::atoi(a[1].c_str()), std::atoi(a[2].c_str())); }
@@ -324,7 +394,15 @@ void Driver::Run(const std::vector<std::string>& a) {
   }
   else if (c == "expect-row-count") {
     Need(a, 3, "expect-row-count CONTROL N");
-    Expect("rows of " + a[1], a[2], std::to_string(SendMessageA(Control(a[1]), LVM_GETITEMCOUNT, 0, 0)));
+    Expect("rows of " + a[1], a[2], std::to_string(Ask(Control(a[1]), LVM_GETITEMCOUNT)));
+  }
+  else if (c == "wait-rows") {
+    Need(a, 3, "wait-rows CONTROL N [MS]");
+    HWND list = Control(a[1]);
+    LRESULT n = 0;
+    if (!WaitFor(TimeoutArg(a, 3), [&] { return (n = Ask(list, LVM_GETITEMCOUNT)) == std::atoi(a[2].c_str()); })) {
+      Expect("rows of " + a[1], a[2], std::to_string(n));
+    }
   }
   else if (c == "expect-missing") {
     Need(a, 2, "expect-missing CONTROL");
@@ -355,7 +433,29 @@ void Driver::Run(const std::vector<std::string>& a) {
     std::string problem;
     if (!Screenshot(main, a[1], problem)) Fail(problem);
   }
-  else if (c == "close") { PostMessageA(Main(), WM_CLOSE, 0, 0); }
+  else if (c == "wait-lines") {
+    Need(a, 3, "wait-lines FILE N [MS]");
+    int want = std::atoi(a[2].c_str()), have = 0;
+    auto count = [&] {
+      std::ifstream in(a[1]);
+      std::string line;
+      have = 0;
+      while (std::getline(in, line)) ++have;
+      return have >= want;
+    };
+    if (!WaitFor(TimeoutArg(a, 3), count)) Fail(a[1] + " has " + std::to_string(have) + " lines, not " + a[2]);
+  }
+  else if (c == "hold-file") {
+    Need(a, 2, "hold-file PATH");
+    HANDLE file = CreateFileA(a[1].c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) Fail("cannot open " + a[1]);
+    heldFiles.push_back(file);
+  }
+  else if (c == "release-files") {
+    for (HANDLE file : heldFiles) CloseHandle(file);
+    heldFiles.clear();
+  }
+  else if (c == "close") { SendNotifyMessageA(Main(), WM_CLOSE, 0, 0); }
   else if (c == "wait-exit") {
     if (!target.process.hProcess) Fail("no program was started");
     if (WaitForSingleObject(target.process.hProcess, TimeoutArg(a, 1)) != WAIT_OBJECT_0) Fail("the program did not end");
@@ -376,6 +476,8 @@ int Usage() {
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  // Lines end in a line feed alone, as the shell that reads them expects.
+  _setmode(_fileno(stdout), _O_BINARY);
   Driver driver;
   int status = 0;
   for (int i = 1; i < argc && status == 0; ++i) {

@@ -65,10 +65,15 @@ std::string ClassOf(HWND window) {
 }
 
 std::string TextOf(HWND window) {
-  std::vector<char> text(8192, '\0');
+  std::vector<wchar_t> text(8192, L'\0');
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, 5000, &length)) return "";
-  return std::string(text.data());
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, 5000, &length)) return "";
+  text.back() = L'\0';
+  int size = WideCharToMultiByte(CP_ACP, 0, text.data(), -1, nullptr, 0, nullptr, nullptr);
+  std::string out(size > 0 ? size : 1, '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.data(), -1, &out[0], size, nullptr, nullptr);
+  out.resize(size > 0 ? size - 1 : 0);
+  return out;
 }
 
 HWND FindTopLevel(const Target& target, const std::string& selector) {

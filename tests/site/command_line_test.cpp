@@ -26,6 +26,10 @@ TEST(CommandLine, BadUsageExitsWith2AndFailuresWith1) {
       {{"generate", "--db", dir.File("a.db"), "--items", "ten", "--seed", "1"}, 2},
       {{"serve", "--db", dir.File("a.db"), "--listen", "nowhere"}, 2},
       {{"serve", "--db", dir.File("a.db"), "--clock", "yesterday"}, 2},
+      {{"serve", "--db", dir.File("a.db"), "--clock", "2001-02-29 00:00:00"}, 2},
+      {{"serve", "--db", dir.File("a.db"), "--clock", "2001-04-31 12:00:00"}, 2},
+      {{"serve", "--db", dir.File("a.db"), "--clock", "2001-12-20 24:00:00"}, 2},
+      {{"generate", "--db", dir.File("a.db"), "--items", "1", "--seed", "1", "--clock", "2001-02-30 00:00:00"}, 2},
       {{"serve", "--db", dir.File("a.db"), "--bogus", "1"}, 2},
       {{"categories", "--db", dir.File("missing.db")}, 1},
       {{"serve", "--db", dir.File("missing.db"), "--listen", "127.0.0.1:0"}, 1},
@@ -51,6 +55,49 @@ TEST(CommandLine, MalformedAuctionFileFailsWithItsLine) {
   CommandResult r = RunLotsite({"import", "--db", dir.File("a.db"), dir.File("bad.xml")});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("bad.xml:3"), std::string::npos) << r.err;
+}
+
+// Files that are no auction files, and items beyond the catalog's bounds: exit 1, a message that
+// names the file (and the item) and the reason, and nothing of that import stored.
+TEST(CommandLine, ImportRefusesWhatTheCatalogCannotHold) {
+  TempDir dir;
+  std::string deep;
+  for (int i = 0; i < 5000; ++i) deep += "<Category>c" + std::to_string(i) + "</Category>";
+  auto item = [](const std::string& inside, const std::string& seller = "<Seller UserID=\"u\" Rating=\"5\"/>") {
+    return "<Items><Item ItemID=\"5\"><Name>n</Name>" + inside + seller + "</Item></Items>\n";
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"html.xml", "<html><body>not auctions</body></html>\n", {"html.xml", "root element is <html>"}},
+      {"deep.xml", item(deep), {"deep.xml", "item 5", "nested categories"}},
+      {"bids.xml", item("<Number_of_Bids>99999999999999999999</Number_of_Bids>"), {"bids.xml", "item 5", "bids"}},
+      {"minus.xml", item("<Number_of_Bids>-1</Number_of_Bids>"), {"minus.xml", "item 5", "bids"}},
+      {"rating.xml", item("", "<Seller UserID=\"u\" Rating=\"-99999999999\"/>"), {"rating.xml", "item 5", "rating"}},
+      {"empty.xml", "", {"empty.xml", "no element found"}},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir.File(c.name)) << c.text;
+    std::string db = dir.File(std::string(c.name) + ".db");
+    CommandResult r = RunLotsite({"import", "--db", db, dir.File(c.name)});
+    EXPECT_EQ(r.status, 1) << c.name << ": " << r.err;
+    for (const std::string& part : c.said) EXPECT_NE(r.err.find(part), std::string::npos) << c.name << ": " << r.err;
+    EXPECT_TRUE(ReadCatalogRows(db).empty()) << c.name;
+  }
+  // At the bounds themselves the items are taken.
+  std::string levels;
+  for (int i = 0; i < 32; ++i) levels += "<Category>c" + std::to_string(i) + "</Category>";
+  std::ofstream(dir.File("edge.xml")) << item(levels + "<Number_of_Bids>2147483647</Number_of_Bids>",
+                                              "<Seller UserID=\"u\" Rating=\"-2147483648\"/>");
+  CommandResult r = RunLotsite({"import", "--db", dir.File("edge.db"), dir.File("edge.xml")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "lotsite: imported 1 item from 1 file\n");
+  std::vector<CatalogRow> rows = ReadCatalogRows(dir.File("edge.db"));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].bids, 2147483647);
+  EXPECT_EQ(rows[0].rating, -2147483647 - 1);
 }
 
 TEST(CommandLine, ImportingAnItemAgainReplacesIt) {

@@ -265,11 +265,12 @@ TEST(PureFunctions, RequestProtocol) {
     SessionResult result;
     int status;            // what the access log hears; 0 for nothing
   } cases[] = {
-      {"GET /x\n", "<page /x>", SessionResult::CLOSE, 200},
-      {"GET /x\r\n", "<page /x>", SessionResult::CLOSE, 200},
+      {"GET /x\n", "<page /x>", SessionResult::DONE, 200},  // nothing after the line: closed at once
+      {"GET /x\r\n", "<page /x>", SessionResult::DONE, 200},
+      {"GET /x\nHost: y\n\n", "<page /x>", SessionResult::CLOSE, 200},  // bytes after it: drained first
       {"GET /x", "", SessionResult::WAITING, 0},
-      {"GET x\n", "", SessionResult::CLOSE, 400},
-      {"hello\n", "", SessionResult::CLOSE, 400},
+      {"GET x\n", "", SessionResult::DONE, 400},
+      {"hello\n", "", SessionResult::DONE, 400},
       {"GET " + longTarget + "\n", "", SessionResult::CLOSE, 414},
       {"GET " + longTarget + " HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 414 URI Too Long\r\n", SessionResult::CLOSE, 414},
       {"GET " + longTarget + " HTTP/1.0\r\n\r\n", "HTTP/1.0 414 ", SessionResult::CLOSE, 414},

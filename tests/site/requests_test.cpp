@@ -172,6 +172,29 @@ TEST_F(Requests, LogHoldsEachRequestLineAsReceived) {
   EXPECT_NE(all.str().find(marker + "\n" + marker + "&b=1 HTTP/1.1\n"), std::string::npos) << all.str();
 }
 
+TEST_F(Requests, OneLineReplyIsTheSameWhateverFollowsTheLine) {
+  // Nothing after the line is closed at once; bytes after it are drained before the close.
+  std::string page = OneLineRequest(port(), ITEM_LINE);
+  ASSERT_EQ(ReadItemPage(page).title, "Brass lamp");
+  for (const char* tail : {"", "\r", "\n", "Host: x\r\n\r\n", "GET / HTTP/1.1\r\n\r\n", "\x01junk"}) {
+    Client client(port());
+    client.Send(std::string(ITEM_LINE) + (tail[0] == '\r' ? "\r\n" : std::string("\n") + tail));
+    bool closed = false;
+    EXPECT_EQ(client.ReadToClose(3000, &closed), page) << "tail [" << tail << "]";
+    EXPECT_TRUE(closed) << "tail [" << tail << "]";
+  }
+  // The line in pieces, as a slow client sends it.
+  Client slow(port());
+  std::string line = std::string(ITEM_LINE) + "\n";
+  for (size_t at = 0; at < line.size(); at += 16) {
+    slow.Send(line.substr(at, 16));
+    usleep(2000);
+  }
+  bool closed = false;
+  EXPECT_EQ(slow.ReadToClose(3000, &closed), page);
+  EXPECT_TRUE(closed);
+}
+
 TEST(SiteProcessLife, StopsCleanlyOnSigterm) {
   TempDir dir;
   ImportFixture(dir.path(), dir.File("s.db"), {FixtureItem{7, "Brass lamp", {"Lamps"}, "$12.50"}});

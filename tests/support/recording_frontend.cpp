@@ -31,6 +31,23 @@ std::vector<int> RecordedResults() {
   return out;
 }
 
+namespace {
+
+std::function<void(const std::string&)>& ErrorBoxAction() {
+  static std::function<void(const std::string&)> action;
+  return action;
+}
+
+}  // namespace
+
+void SetErrorBoxAction(std::function<void(const std::string& text)> action) { ErrorBoxAction() = std::move(action); }
+
 void ShowStatus(const char* text) { RecordedCalls().push_back({FrontEndCall::STATUS, text, -1}); }
-void ShowError(const char* text) { RecordedCalls().push_back({FrontEndCall::ERROR_BOX, text, -1}); }
+
+void ShowError(const char* text) {
+  RecordedCalls().push_back({FrontEndCall::ERROR_BOX, text, -1});
+  // A copy: the action may replace the one that is set.
+  std::function<void(const std::string&)> action = ErrorBoxAction();
+  if (action) action(text);
+}
 void ResultAdded(int index) { RecordedCalls().push_back({FrontEndCall::RESULT, "", index}); }

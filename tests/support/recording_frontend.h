@@ -1,6 +1,7 @@
 // A front end for tests: it records every ShowStatus, ShowError and ResultAdded call in order.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,3 +16,6 @@ void ClearRecordedCalls();
 std::vector<std::string> RecordedStatuses();
 std::vector<std::string> RecordedErrors();
 std::vector<int> RecordedResults();
+// Runs inside every ShowError after it was recorded, before it returns: what a user does while a
+// modal box is shown (an empty function: nothing).
+void SetErrorBoxAction(std::function<void(const std::string& text)> action);

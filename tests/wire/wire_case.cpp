@@ -122,6 +122,8 @@ struct Parser {
       a.kind = HookAction::STOP;
     } else if (s == "search") {
       a.kind = HookAction::SEARCH;
+    } else if (s == "hosts server") {
+      a.kind = HookAction::HOSTS_SERVER;
     } else if (StartsWith(s, "search keywords ")) {
       a.kind = HookAction::SEARCH;
       a.hasKeywords = true;
@@ -161,9 +163,13 @@ struct Parser {
 
   bool Hook(const std::string& s) {
     size_t arrow = s.find(" => ");
-    if (!StartsWith(s, "on status ") || arrow == std::string::npos) return Fail("on status TEXT [#K] => ACTION; ...");
+    bool error = StartsWith(s, "on error ");
+    if ((!StartsWith(s, "on status ") && !error) || arrow == std::string::npos)
+      return Fail("on status|error TEXT [#K] => ACTION; ...");
     ::Hook h;
-    SplitOccurrence(s.substr(10, arrow - 10), h.status, h.occurrence);
+    h.insideErrorBox = error;
+    size_t from = error ? 9 : 10;
+    SplitOccurrence(Unescape(s.substr(from, arrow - from)), h.status, h.occurrence);
     std::string actions = s.substr(arrow + 4);
     size_t start = 0;
     while (start <= actions.size()) {
@@ -411,15 +417,10 @@ std::string Escape(const std::string& bytes) {
   return out;
 }
 
-bool LoadWireCase(const std::string& path, WireCase& out, std::string& problem) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    problem = "cannot open " + path;
-    return false;
-  }
-  size_t slash = path.find_last_of("/\\");
-  out.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+bool ParseWireCase(const std::string& name, const std::string& text, WireCase& out, std::string& problem) {
+  out.name = name;
   Parser parser{out, problem};
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     ++parser.lineNumber;
@@ -429,4 +430,16 @@ bool LoadWireCase(const std::string& path, WireCase& out, std::string& problem) 
     }
   }
   return true;
+}
+
+bool LoadWireCase(const std::string& path, WireCase& out, std::string& problem) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    problem = "cannot open " + path;
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  size_t slash = path.find_last_of("/\\");
+  return ParseWireCase(path.substr(slash == std::string::npos ? 0 : slash + 1), text.str(), out, problem);
 }

@@ -14,16 +14,18 @@ struct HostChoice {
 };
 
 struct HookAction {
-  enum Kind { STOP, SEARCH, RESIZE, POST, WAIT_SERVED } kind;
-  std::string keywords;      // SEARCH: new keyword text, when hasKeywords
+  enum Kind { STOP, SEARCH, RESIZE, POST, WAIT_SERVED, HOSTS_SERVER } kind;
+  std::string keywords;      // SEARCH: new keyword text (and keyword mode), when hasKeywords
   bool hasKeywords = false;
   int number = 0;            // RESIZE: hits; WAIT_SERVED: connections; POST: the event (FD_READ, FD_CLOSE)
   enum Target { CURRENT, OTHER, PREVIOUS } target = CURRENT;  // POST: which socket the notification names
 };
 
-// "on status TEXT [#K] => ACTION; ACTION ..."
+// "on status TEXT [#K] => ACTION; ACTION ...", or "on error TEXT [#K] => ..." which acts inside
+// the error box, while ShowError has not returned, as a user can while a modal box is shown.
 struct Hook {
-  std::string status;
+  bool insideErrorBox = false;
+  std::string status;  // the status or error text
   int occurrence = 1;
   std::vector<HookAction> actions;
 };
@@ -65,3 +67,5 @@ std::string Unescape(const std::string& text);
 // Writes control bytes and backslashes back as escapes, for messages.
 std::string Escape(const std::string& bytes);
 bool LoadWireCase(const std::string& path, WireCase& out, std::string& problem);
+// The same from a text in memory (cases that tests put together); name is used in messages.
+bool ParseWireCase(const std::string& name, const std::string& text, WireCase& out, std::string& problem);

@@ -93,6 +93,8 @@ struct Session {
   size_t hooked = 0;     // calls looked at by the hooks
   size_t published = 0;  // calls told to the server
   std::map<std::string, int> statusSeen;
+  std::map<std::string, int> errorSeen;
+  int serverPort = 0;
   std::vector<bool> fired;
   SOCKET previous = 0;
 
@@ -106,11 +108,29 @@ struct Session {
     }
   }
 
-  void Search(const std::string& keywords) {
+  void Search(const std::string& keywords, bool keywordMode) {
     previous = searchRun.socketHandle;
     PrepareSearch();
-    if (c.keywordMode) SetQueryFromKeywords(keywords.c_str());
-    LaunchSearch(window, c.keywordMode ? KEYWORD_MODE : CATEGORY_MODE);
+    if (keywordMode) SetQueryFromKeywords(keywords.c_str());
+    LaunchSearch(window, keywordMode ? KEYWORD_MODE : CATEGORY_MODE);
+  }
+
+  // Inside ShowError: the hooks of that error act, then the box serves what is queued, as a
+  // modal box's own message loop does.
+  void InsideErrorBox(const std::string& text) {
+    int seen = ++errorSeen[text];
+    bool acted = false;
+    for (size_t i = 0; i < c.hooks.size(); ++i) {
+      const Hook& h = c.hooks[i];
+      if (!h.insideErrorBox || fired[i] || h.status != text || h.occurrence != seen) continue;
+      fired[i] = true;
+      acted = true;
+      for (const HookAction& a : h.actions) Act(a);
+    }
+    if (acted) {
+      while (DrainOne()) {
+      }
+    }
   }
 
   void Act(const HookAction& a) {
@@ -119,7 +139,15 @@ struct Session {
         previous = searchRun.socketHandle;
         StopSearch();
         break;
-      case HookAction::SEARCH: Search(a.hasKeywords ? a.keywords : c.keywords); break;
+      case HookAction::SEARCH:
+        Search(a.hasKeywords ? a.keywords : c.keywords, a.hasKeywords || c.keywordMode);
+        break;
+      case HookAction::HOSTS_SERVER:
+        for (HostSetting* host : {&SearchHost, &ItemHost, &ListingsHost}) {
+          std::snprintf(host->name, sizeof host->name, "127.0.0.1");
+          host->port = serverPort;
+        }
+        break;
       case HookAction::RESIZE: ResizeRun(a.number); break;
       case HookAction::WAIT_SERVED:
         Publish(hooked);
@@ -143,7 +171,8 @@ struct Session {
       if (call.kind == FrontEndCall::STATUS) {
         int seen = ++statusSeen[call.text];
         for (size_t i = 0; i < c.hooks.size(); ++i) {
-          if (fired[i] || c.hooks[i].status != call.text || c.hooks[i].occurrence != seen) continue;
+          if (c.hooks[i].insideErrorBox || fired[i] || c.hooks[i].status != call.text || c.hooks[i].occurrence != seen)
+            continue;
           fired[i] = true;
           for (const HookAction& a : c.hooks[i].actions) Act(a);
         }
@@ -182,17 +211,19 @@ struct Session {
   bool Loop() {
     fired.assign(c.hooks.size(), false);
     Watchdog watchdog(window, c.timeoutMs);
-    Search(c.keywords);
+    SetErrorBoxAction([this](const std::string& text) { InsideErrorBox(text); });
+    Search(c.keywords, c.keywordMode);
     while (!watchdog.Fired()) {
       Settle();
       if (!SearchRunning()) {
         if (DrainOne()) continue;
         Settle();
-        if (!SearchRunning()) return true;
+        if (!SearchRunning()) break;
       }
       WaitAndDispatch();
     }
-    return false;
+    SetErrorBoxAction(nullptr);
+    return !watchdog.Fired();
   }
 };
 
@@ -425,6 +456,7 @@ WireOutcome RunWireCase(const WireCase& c) {
   ResetCloseWatch();
   HWND window = CreateEventWindow(SocketEventWindowProc);
   Session session(c, server, window, out);
+  session.serverPort = server.Port();
   bool ended = session.Loop();
   if (!ended) {
     out.failures.push_back("the search did not end within " + std::to_string(c.timeoutMs) + " ms");

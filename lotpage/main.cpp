@@ -1,0 +1,55 @@
+// lotpage: the plain-window program. Registers its class, creates its window, runs its loop.
+#include "program.h"
+
+#include <commctrl.h>
+
+#include "frontend.h"
+#include "search/hosts.h"
+
+ProgramState program;
+
+const char CLASS_NAME[] = "SEARCH ENGINE";
+const char WINDOW_TITLE[] = "Gavelry(TM) v1.0";
+
+namespace {
+
+bool RegisterMainClass(HINSTANCE instance) {
+  WNDCLASSA wc = {};
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = MainWindowProc;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIconA(instance, "Ebay");
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+  wc.lpszMenuName = "Ebay";
+  wc.lpszClassName = CLASS_NAME;
+  program.instance = instance;
+  return RegisterClassA(&wc) != 0;
+}
+
+}  // namespace
+
+// The command line is ignored.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+  char problem[400];
+  if (!LoadHostSettings(problem, sizeof problem)) ShowError(problem);
+  if (!RegisterMainClass(instance)) {
+    ShowError("REGISTERING WINDOW");
+    return 0;
+  }
+  InitCommonControls();
+  HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, CLASS_NAME, WINDOW_TITLE, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                CW_USEDEFAULT, 600, 500, nullptr, nullptr, instance, nullptr);
+  if (!window) {
+    ShowError("CREATING WINDOW");
+    return 0;
+  }
+  ShowWindow(window, show);
+  UpdateWindow(window);
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return static_cast<int>(message.wParam);
+}

@@ -1,0 +1,171 @@
+// MainWindowProc: creation and destruction, the commands of buttons, menu, lists and edit
+// boxes, socket events for the engine and list notifications for the result list.
+#include "program.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+
+#include "category_file.h"
+#include "frontend.h"
+#include "results_page.h"
+#include "scrape/scanners.h"
+#include "search/dispatch.h"
+#include "search/engine_setup.h"
+#include "search/keyword_search.h"
+#include "search/run_state.h"
+#include "search/search_start.h"
+#include "search/setting_rules.h"
+#include "search/settings.h"
+
+namespace {
+
+const char* const LISTING_KINDS[] = {"Ending Today", "New Today", "List all items", "Going Going Gone", "Completed"};
+
+// The box's complete current text.
+void ControlText(int row, char* text, int size) {
+  text[0] = '\0';
+  if (program.controls[row]) GetWindowTextA(program.controls[row], text, size);
+}
+
+int32_t IntegerOf(int row) {
+  char text[256];
+  ControlText(row, text, sizeof text);
+  int32_t cursor = 0;
+  return ReadInteger(text, cursor);
+}
+
+double DecimalOf(int row) {
+  char text[256];
+  ControlText(row, text, sizeof text);
+  int32_t cursor = 0;
+  return ReadDecimal(text, cursor);
+}
+
+int32_t DateOf(int monthRow, int dayRow, int yearRow) {
+  return IntegerOf(yearRow) * 10000 + IntegerOf(monthRow) * 100 + IntegerOf(dayRow);
+}
+
+void OnCreate(HWND window) {
+  program.mainWindow = window;
+  if (!CreateControls(window)) ShowError("Creating components for display.Windows error");
+  ApplySearchMode();
+  // Networking, the lotpage defaults and the run's blocks; a failure has shown its own box.
+  StartEngine(FLAVOUR_LOTPAGE);
+  if (program.controls[ROW_MAX_HITS]) SetWindowTextA(program.controls[ROW_MAX_HITS], "200");
+  HWND kinds = program.controls[ROW_LISTING_KIND];
+  if (kinds) {
+    for (int i = 0; i < 5; ++i) SendMessageA(kinds, CB_INSERTSTRING, i, reinterpret_cast<LPARAM>(LISTING_KINDS[i]));
+    SendMessageA(kinds, CB_SETCURSEL, 0, 0);
+  }
+  SetUpResultList();
+  HWND categories = program.controls[ROW_CATEGORY];
+  int loaded = LoadCategoryFile("category", CATEGORY_LOTPAGE, [categories](int index, const char* name) {
+    if (categories) SendMessageA(categories, CB_INSERTSTRING, index, reinterpret_cast<LPARAM>(name));
+  });
+  // For display only: the category stays 0 until the user chooses one.
+  if (loaded && categories) SendMessageA(categories, CB_SETCURSEL, 0, 0);
+}
+
+void OnSearch(HWND window) {
+  // Ends a request still outstanding, releases the old titles, resets the counters.
+  PrepareSearch();
+  if (program.controls[ROW_RESULT_LIST]) SendMessageA(program.controls[ROW_RESULT_LIST], LVM_DELETEALLITEMS, 0, 0);
+  if (program.keywordMode) {
+    char typed[QUERY_MAX + 1];
+    ControlText(ROW_KEYWORDS, typed, sizeof typed);
+    SetQueryFromKeywords(typed);
+    LaunchSearch(window, KEYWORD_MODE);
+  } else {
+    LaunchSearch(window, CATEGORY_MODE);
+  }
+}
+
+void OnBrowser(HWND window) {
+  // The page is opened even when it could not be written: an older one may be there.
+  WriteResultsPage("temp.htm");
+  OpenInBrowser(window, "temp.htm");
+}
+
+void OnButtonOrMenu(HWND window, int id) {
+  switch (id) {
+    case ID_SEARCH: OnSearch(window); break;
+    case ID_BROWSER: OnBrowser(window); break;
+    case ID_TITLE_ONLY:
+      ApplyTitleOnly(SendMessageA(program.controls[ROW_TITLE_ONLY], BM_GETCHECK, 0, 0) != BST_CHECKED);
+      break;
+    case ID_STOP: StopSearch(); break;
+    case ID_KEYWORD_MODE:
+      program.keywordMode = true;
+      ApplySearchMode();
+      break;
+    case ID_CATEGORY_MODE:
+      program.keywordMode = false;
+      ApplySearchMode();
+      break;
+    case ID_HELP: OpenInBrowser(window, "help.htm"); break;
+    default: break;
+  }
+}
+
+void OnSelectionChange(int id, HWND list) {
+  int index = static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0));
+  if (id == ID_CATEGORY) {
+    searchSettings.category = CategoryForListIndex(CATEGORY_LOTPAGE, index, searchSettings.category);
+  } else if (id == ID_LISTING_KIND && index >= 0) {
+    searchSettings.listingKind = index;
+  }
+}
+
+void OnEditLeft(int id) {
+  char text[64];
+  switch (id) {
+    case ID_DATE_FROM:
+      ApplyDateFrom(DateOf(ROW_FROM_MONTH, ROW_FROM_DAY, ROW_FROM_YEAR));
+      std::snprintf(text, sizeof text, "Start Date:%i", static_cast<int>(searchSettings.dateFrom));
+      ShowStatus(text);
+      break;
+    case ID_DATE_TO:
+      ApplyDateTo(DateOf(ROW_TO_MONTH, ROW_TO_DAY, ROW_TO_YEAR));
+      std::snprintf(text, sizeof text, "end Date:%i", static_cast<int>(searchSettings.dateTo));
+      ShowStatus(text);
+      break;
+    case ID_MAX_PRICE: ApplyMaxPrice(DecimalOf(ROW_MAX_PRICE)); break;
+    case ID_MIN_FEEDBACK: ApplyMinFeedback(IntegerOf(ROW_MIN_FEEDBACK)); break;
+    case ID_MAX_MINUTES: ApplyMaxMinutes(IntegerOf(ROW_MAX_MINUTES)); break;
+    case ID_MAX_HITS:
+      ApplyMaxHits(IntegerOf(ROW_MAX_HITS));
+      // Between searches the run may now hold fewer results than the list shows.
+      TrimResultList();
+      break;
+    default: break;
+  }
+}
+
+void OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
+  int id = LOWORD(wParam);
+  switch (HIWORD(wParam)) {
+    case 0: OnButtonOrMenu(window, id); break;
+    case CBN_SELCHANGE: OnSelectionChange(id, reinterpret_cast<HWND>(lParam)); break;
+    case EN_KILLFOCUS: OnEditLeft(id); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: OnCreate(window); return 0;
+    case WM_DESTROY:
+      StopEngine();
+      PostQuitMessage(0);
+      return 0;
+    case WM_SIZE: LayOutControls(LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_NOTIFY: return OnResultListNotify(window, wParam, lParam);
+    case WM_COMMAND: OnCommand(window, wParam, lParam); return 0;
+    case WM_CTLCOLORSTATIC: return reinterpret_cast<LRESULT>(LabelColours(reinterpret_cast<HDC>(wParam)));
+    case WM_SOCKET_EVENT: OnSocketEvent(window, wParam, lParam); return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
+  }
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# lotpage.exe under Wine + Xvfb, driven from outside by guidrive.exe: start-up, modes, layout,
+# the category file, each setting as the request lines show it, searches end to end against
+# lotsite on the 2001 data and against the scripted server, the browser hand-offs, the mends.
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+HERE="$GUI_DIR/lotpage"
+CASES="$HERE/cases"
+require "$WIN_BIN/lotpage.exe" "$WIN_BIN/guidrive.exe" "$WIN_BIN/help.htm" "$LINUX_BIN/lotsite" \
+  "$LINUX_BIN/wire_serve" "$LINUX_BIN/catalog_expect" "$DATA_2001/items-0.xml.gz"
+NOW_2001=1008806401              # 2001-12-20 00:00:01, the site's frozen clock
+CLOCK_2001="2001-12-20 00:00:01"
+export CONNECT_ERROR='COULD NOT CONNECT TO THE SERVER. SERVER MAYBE BUSY OR DOWN \r\n Try again later'
+export BROWSER_ERROR='Could not open the browser. Please make sure a browser is specifed with an *.htm extension'
+
+# Each case runs its own copy of the program from its folder, as a user starts it from the
+# folder that holds it: the shell looks for "temp.htm" and "help.htm" beside the program before
+# the working directory, so the two are one folder here. help.htm is copied only where wanted.
+lotpage_case() {  # NAME
+  new_case "$1"
+  cp "$WIN_BIN/lotpage.exe" "$CASE_DIR/"
+  export LOTPAGE="Z:$CASE_DIR/lotpage.exe"
+}
+
+for part in "$HERE"/parts/*.sh; do
+  source "$part"
+done
+
+gui_finish lotpage

@@ -1,0 +1,221 @@
+// Limits that hold against hostile clients, each tried with a client of our own: pipelining
+// without reading, running out of descriptors, refused requests of every kind, headers over the
+// limit however they arrive, clients that send a byte now and then, queries made to be slow.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "catalog_rows.h"
+#include "fixture_catalog.h"
+#include "site_harness.h"
+
+namespace {
+
+const char ITEM_LINE[] = "GET /aw-cgi/eBayISAPI.dll?ViewItem&item=7";
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The server has closed the connection (a close or a reset has arrived), without our reading it.
+bool ClosedByServer(int fd) {
+  pollfd p = {fd, POLLOUT, 0};
+  return poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR)) != 0;
+}
+
+class Limits : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir;
+    std::vector<FixtureItem> items = {FixtureItem{7, "Brass lamp", {"Lamps"}, "$12.50"}};
+    for (int i = 0; i < 5; ++i) items.push_back(FixtureItem{20 + i, "a plain widget " + std::to_string(i), {"W"}, "$1.00"});
+    ImportFixture(dir_->path(), dir_->File("l.db"), items);
+    site_ = new SiteProcess(dir_->File("l.db"), FIXTURE_CLOCK, {"--request-timeout", "1"});
+  }
+  static void TearDownTestSuite() {
+    delete site_;
+    delete dir_;
+  }
+  static uint16_t port() { return site_->port(); }
+  static void ExpectStillServing(const std::string& after) {
+    EXPECT_EQ(ReadItemPage(OneLineRequest(port(), ITEM_LINE)).title, "Brass lamp") << "after " << after;
+  }
+
+  static TempDir* dir_;
+  static SiteProcess* site_;
+};
+
+TempDir* Limits::dir_ = nullptr;
+SiteProcess* Limits::site_ = nullptr;
+
+// A client that pipelines requests and never reads: the server stops reading it once a bounded
+// amount of replies waits (TCP then holds the client back), and closes it after the request
+// timeout although replies still wait.
+TEST_F(Limits, PipeliningClientThatNeverReadsIsHeldBackAndClosed) {
+  Client client(port());
+  ASSERT_TRUE(client.connected());
+  fcntl(client.fd(), F_SETFL, fcntl(client.fd(), F_GETFL) | O_NONBLOCK);
+  std::string request = std::string(ITEM_LINE) + " HTTP/1.1\r\nHost: x\r\nX-Pad: " + std::string(4000, 'p') + "\r\n\r\n";
+  const size_t total = 20000 * request.size();  // 80 MB of requests, 20,000 item pages of replies
+  size_t sent = 0;
+  auto lastProgress = std::chrono::steady_clock::now();
+  while (sent < total && std::chrono::steady_clock::now() - lastProgress < std::chrono::milliseconds(700)) {
+    size_t at = sent % request.size();
+    ssize_t n = send(client.fd(), request.data() + at, request.size() - at, MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += static_cast<size_t>(n);
+      lastProgress = std::chrono::steady_clock::now();
+    } else {
+      pollfd p = {client.fd(), POLLOUT, 0};
+      poll(&p, 1, 50);
+    }
+  }
+  EXPECT_LT(sent, total / 2) << "the server read " << sent << " bytes of requests whose replies nobody read";
+  ExpectStillServing("a pipelining client");
+  Pause(2500);  // the request timeout is 1 s
+  EXPECT_TRUE(ClosedByServer(client.fd()));
+  ExpectStillServing("closing it");
+}
+
+// A client that pipelines many requests and shuts its side gets every reply, also those that were
+// held back while earlier replies waited, then the close.
+TEST_F(Limits, PipelinedRequestsBeforeAHalfCloseAreAllAnswered) {
+  Client client(port());
+  std::string request = std::string(ITEM_LINE) + " HTTP/1.1\r\nHost: x\r\n\r\n";
+  std::string all;
+  for (int i = 0; i < 300; ++i) all += request;  // replies of well over the limit of unsent output
+  ASSERT_TRUE(client.Send(all));
+  shutdown(client.fd(), SHUT_WR);
+  bool closed = false;
+  std::string replies = client.ReadToClose(10000, &closed);
+  EXPECT_TRUE(closed);
+  size_t count = 0;
+  for (size_t at = replies.find("HTTP/1.1 200 OK"); at != std::string::npos; at = replies.find("HTTP/1.1 200 OK", at + 1)) {
+    ++count;
+  }
+  EXPECT_EQ(count, 300u);
+}
+
+// Out of descriptors, the server neither spins nor stops: it serves the connections it has and
+// accepts again once descriptors are free.
+TEST(LimitsOfDescriptors, NoSpinWhenDescriptorsRunOut) {
+  TempDir dir;
+  ImportFixture(dir.path(), dir.File("d.db"), {FixtureItem{7, "Brass lamp", {"Lamps"}, "$12.50"}});
+  SiteProcess site(dir.File("d.db"), FIXTURE_CLOCK, {"--threads", "1", "--request-timeout", "3"}, 24);
+  ASSERT_GT(site.port(), 0);
+  std::string request = std::string(ITEM_LINE) + " HTTP/1.1\r\nHost: x\r\n\r\n";
+  Client browser(site.port());
+  ASSERT_TRUE(browser.Send(request));
+  ASSERT_EQ(HttpStatus(browser.ReadHttpReply(3000)), 200);
+  std::vector<std::unique_ptr<Client>> crowd;
+  for (int i = 0; i < 40; ++i) crowd.emplace_back(new Client(site.port()));  // more than the server may hold
+  Pause(300);
+  double before = site.CpuSeconds();
+  Pause(1000);
+  double used = site.CpuSeconds() - before;
+  EXPECT_LT(used, 0.5) << "the server used " << used << " s of processor in 1 s while out of descriptors";
+  ASSERT_TRUE(browser.Send(request));
+  EXPECT_EQ(HttpStatus(browser.ReadHttpReply(3000)), 200);  // still served
+  crowd.clear();
+  EXPECT_EQ(ReadItemPage(OneLineRequest(site.port(), ITEM_LINE)).title, "Brass lamp");  // accepting again
+}
+
+// Every kind of refused request gets its own reply (or none), then the close; a normal request on
+// a fresh connection is answered after each.
+TEST_F(Limits, RefusedRequests) {
+  std::string longTarget = "/aw-cgi/eBayISAPI.dll?ViewItem&item=7&pad=" + std::string(8200, 'a');
+  std::string bigHeader = "X-Pad: " + std::string(70 * 1024, 'h') + "\r\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> writes;
+    const char* reply;  // the start of the reply; "" for none
+  } cases[] = {
+      {"HTTP/1.1 line over 8 KiB", {"GET " + longTarget + " HTTP/1.1\r\nHost: x\r\n\r\n"}, "HTTP/1.1 414 URI Too Long\r\n"},
+      {"HTTP/1.0 line over 8 KiB", {"GET " + longTarget + " HTTP/1.0\r\n\r\n"}, "HTTP/1.0 414 "},
+      {"one-line request over 8 KiB", {"GET " + longTarget + "\n"}, ""},
+      {"neither", {"hello there\n"}, ""},
+      {"binary", {std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\n", 12)}, ""},
+      {"HTTP with a word too many", {"GET / extra HTTP/1.1\r\nHost: x\r\n\r\n"}, "HTTP/1.1 400 "},
+      {"HTTP/1.1 without Host", {"GET / HTTP/1.1\r\nAccept: */*\r\n\r\n"}, "HTTP/1.1 400 "},
+      {"70 KiB of headers in one write", {"GET / HTTP/1.1\r\nHost: x\r\n" + bigHeader + "\r\n"}, "HTTP/1.1 431 "},
+      {"70 KiB of headers in pieces",
+       {"GET / HTTP/1.1\r\nHost: x\r\n", bigHeader.substr(0, 30000), bigHeader.substr(30000, 30000),
+        bigHeader.substr(60000) + "\r\n"},
+       "HTTP/1.1 431 "},
+  };
+  for (const Case& c : cases) {
+    Client client(port());
+    for (const std::string& piece : c.writes) {
+      client.Send(piece);
+      Pause(20);
+    }
+    bool closed = false;
+    std::string reply = client.ReadToClose(3000, &closed);
+    EXPECT_EQ(reply.compare(0, std::strlen(c.reply), c.reply), 0) << c.name << ": " << reply.substr(0, 40);
+    if (std::strlen(c.reply) == 0) {
+      EXPECT_EQ(reply, "") << c.name;
+    }
+    EXPECT_TRUE(closed) << c.name;
+    ExpectStillServing(c.name);
+  }
+  // HTTP/1.0 needs no Host.
+  Client old(port());
+  old.Send(std::string(ITEM_LINE) + " HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(HttpStatus(old.ReadToClose(3000)), 200);
+}
+
+// Clients that send a byte now and then never hold up the one-line requests, and are cut at the
+// request timeout although they keep sending.
+TEST_F(Limits, DrippingClientsAreCutAtTheTimeout) {
+  std::vector<std::unique_ptr<Client>> drips;
+  for (int i = 0; i < 200; ++i) {
+    drips.emplace_back(new Client(port()));
+    drips.back()->Send("GET / HTTP/1.1\r\nHost: x\r\nX-Slow: ");
+  }
+  for (int round = 0; round < 12; ++round) {  // 2.4 s of a byte every 200 ms from each
+    for (auto& drip : drips) send(drip->fd(), "s", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (round % 4 == 0) ExpectStillServing("dripping clients");
+    Pause(200);
+  }
+  int open = 0;
+  for (auto& drip : drips) {
+    bool closed = false;
+    drip->ReadToClose(200, &closed);
+    if (!closed) ++open;
+  }
+  EXPECT_EQ(open, 0) << "connections still open after twice the request timeout";
+}
+
+// A query of one word thousands of times, of thousands of tokens or of thousands of words is
+// answered at once, on the 2001 data (where one word repeated took a minute of a processor).
+TEST(LimitsOfQueries, LongQueriesAreAnsweredAtOnce) {
+  SiteProcess site(Catalog2001(), CLOCK_2001);
+  ASSERT_GT(site.port(), 0);
+  std::string repeated, dashed, distinct;
+  while (repeated.size() < 7900) repeated += repeated.empty() ? "a" : "+a";
+  while (dashed.size() < 7900) dashed += dashed.empty() ? "a" : "-a";
+  for (int i = 0; distinct.size() < 7900; ++i) distinct += (i > 0 ? "+" : "") + std::string("w") + std::to_string(i);
+  for (const std::string& query : {repeated, dashed, distinct}) {
+    for (const char* titleOnly : {"y", "n"}) {
+      Client client(site.port());
+      client.Send("GET /cgi-bin/texis/ebay/results.html?query=" + query + "&titleonly=" + titleOnly + "\n");
+      bool closed = false;
+      std::string page = client.ReadToClose(5000, &closed);
+      EXPECT_TRUE(closed) << query.substr(0, 20) << " titleonly=" << titleOnly;
+      EXPECT_NE(page.find("Items matching"), std::string::npos) << query.substr(0, 20);
+    }
+  }
+  // One "a" is the same search as thousands of them.
+  EXPECT_EQ(HarvestItemNumbers(OneLineRequest(site.port(), "GET /cgi-bin/texis/ebay/results.html?query=" + repeated)),
+            HarvestItemNumbers(OneLineRequest(site.port(), "GET /cgi-bin/texis/ebay/results.html?query=a")));
+  std::string many = OneLineRequest(site.port(), "GET /cgi-bin/texis/ebay/results.html?query=" + distinct);
+  EXPECT_NE(many.find("Only the first 20 words were looked for"), std::string::npos);
+}
+
+}  // namespace
