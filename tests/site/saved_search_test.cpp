@@ -3,8 +3,11 @@
 // keeps every run's items.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,6 +159,62 @@ TEST_F(SavedSearch, HealthOnARun) {
   EXPECT_NE(r.err.find("health: item 102: markers 9/9, fields 6/6\n"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("health: 5 item pages read\n"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("health: feedback 5/5\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("may have changed"), std::string::npos) << r.err;
+}
+
+// The lower-case words of a title, as the site's keyword search matches them.
+std::set<std::string> Words(const std::string& title) {
+  std::set<std::string> words;
+  std::string word;
+  for (char ch : title + " ") {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (std::isalnum(c) || c >= 0x80) {
+      word += static_cast<char>(std::tolower(c));
+    } else if (!word.empty()) {
+      words.insert(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+TEST(SearchHealth, PagesOfThe2001DataReadWhole) {
+  // The site's pages of real auctions: every field read on every page, but the feedback of sellers
+  // whose rating is negative (the walk reads no digit after ">(" there and leaves 0). The keyword
+  // is chosen from the data: the most common title word of six letters or more among open
+  // auctions that matches between 20 and 150 of them.
+  const int64_t now = 1008806401;  // 2001-12-20 00:00:01
+  std::vector<CatalogRow> rows = ReadCatalogRows(Catalog2001());
+  ASSERT_EQ(rows.size(), 15000u);
+  std::map<std::string, std::vector<const CatalogRow*>> matches;
+  for (const CatalogRow& r : rows) {
+    if (r.started > now || now >= r.ends) continue;
+    for (const std::string& w : Words(r.title)) {
+      if (w.size() >= 6) matches[w].push_back(&r);
+    }
+  }
+  std::string keyword;
+  for (const auto& entry : matches) {
+    size_t n = entry.second.size();
+    if (n >= 20 && n <= 150 && (keyword.empty() || n > matches[keyword].size())) keyword = entry.first;
+  }
+  ASSERT_FALSE(keyword.empty());
+  int pages = static_cast<int>(matches[keyword].size()), rated = 0;
+  for (const CatalogRow* r : matches[keyword]) rated += r->rating >= 0 ? 1 : 0;
+
+  SiteProcess site(Catalog2001(), CLOCK_2001);
+  ASSERT_GT(site.port(), 0);
+  std::string host = site.hostPort();
+  CommandResult r = RunProgram({LOTQUERY_BIN, "--health", "--hits", "500", "--format", "tsv", keyword},
+                               {"GAVELRY_SEARCH_HOST=" + host, "GAVELRY_ITEM_HOST=" + host,
+                                "GAVELRY_LISTINGS_HOST=" + host});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string n = std::to_string(pages);
+  EXPECT_NE(r.err.find("health: " + n + " item pages read\n"), std::string::npos) << keyword << "\n" << r.err;
+  for (const char* field : {"title", "price", "bids", "minutesLeft", "endDate"}) {
+    EXPECT_NE(r.err.find(std::string("health: ") + field + " " + n + "/" + n + "\n"), std::string::npos) << field;
+  }
+  EXPECT_NE(r.err.find("health: feedback " + std::to_string(rated) + "/" + n + "\n"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("may have changed"), std::string::npos) << r.err;
 }
 
