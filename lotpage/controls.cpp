@@ -9,7 +9,7 @@
 
 namespace {
 
-struct ControlRowSpec {
+struct ControlRowEntry {
   DWORD exStyle;
   const char* className;
   const char* text;  // nullptr: no text
@@ -20,7 +20,7 @@ struct ControlRowSpec {
 
 const DWORD CE = WS_EX_CLIENTEDGE;
 
-const ControlRowSpec CONTROL_TABLE[CONTROL_COUNT] = {
+const ControlRowEntry CONTROL_TABLE[CONTROL_COUNT] = {
     {0, "BUTTON", nullptr, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 200, 145, 15, 17, 1012},
     {0, "STATIC", "Search descriptions", SS_LEFT, 215, 149, 100, 20, -1},
     {0, "STATIC", "Keywords", SS_CENTER, 0, 44, 50, 25, -1},
@@ -68,7 +68,7 @@ BOOL CreateControls(HWND window) {
   program.font = CreateFontA(-12, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
   for (int row = 0; row < CONTROL_COUNT; ++row) {
-    const ControlRowSpec& c = CONTROL_TABLE[row];
+    const ControlRowEntry& c = CONTROL_TABLE[row];
     HWND control = CreateWindowExA(c.exStyle, c.className, c.text, c.style | WS_CHILD, c.x, c.y, c.width, c.height,
                                    window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), program.instance, nullptr);
     program.controls[row] = control;

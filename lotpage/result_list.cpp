@@ -12,12 +12,12 @@
 
 namespace {
 
-struct ColumnSpec {
+struct ColumnEntry {
   const char* heading;
   int width;
 };
 
-const ColumnSpec COLUMNS[RESULT_COLUMNS] = {
+const ColumnEntry COLUMNS[RESULT_COLUMNS] = {
     {"Item", 200}, {"Price", 50}, {"Seller Reliability", 100}, {"Bids", 50},
     {"Time to end", 75}, {"End date", 75}, {"ID", 50},
 };
