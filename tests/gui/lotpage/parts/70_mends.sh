@@ -48,3 +48,22 @@ stop_wire
 expect_eq "rows after the resizes" "$(printf '%s\n' \
   'Blue vase	$1234.50	57	12	2 d 5 h 0 min	12/20/2001	11' 'Green jug	$7.00	3	0	45 min	12/19/2001	12' '---' 'exit 0')" "$(cat "$CASE_DIR/drive.out")"
 expect_eq "temp.htm after the resize: two rows" 2 "$(grep -c '<TR>' "$CASE_DIR/temp.htm")"
+
+# A title from the site reaches temp.htm unchanged but for "<" and ">": it cannot open a tag.
+lotpage_case title_markup
+echo "Antiques 20" > "$CASE_DIR/category"
+start_wire "$GUI_DIR/lotpage/cases/three_items.case"
+drive <<'GD'
+start ${LOTPAGE}
+window "class:SEARCH ENGINE"
+click "text:Keyword Search"
+click text:Search
+wait-status "End of search"
+expect-cell class:SysListView32 2 0 "Red bowl > blue & lid "
+click text:Browser
+wait-lines Z:${GAVELRY_BROWSER_LOG} 1
+close
+wait-exit
+GD
+stop_wire
+grep -qF "ViewItem&item=13\">Red bowl &gt; blue & lid </A>" "$CASE_DIR/temp.htm" || gui_fail "title with markup in temp.htm: $(grep -F 'item=13' "$CASE_DIR/temp.htm")"
