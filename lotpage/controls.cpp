@@ -6,6 +6,7 @@
 
 #include "frontend.h"
 #include "layout.h"
+#include "paint_hold.h"
 
 namespace {
 
@@ -105,8 +106,11 @@ HBRUSH LabelColours(HDC dc) {
   return static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
 }
 
+// The text is the bar's at once; the bar paints it a moment later, once for all the texts set
+// meanwhile (a search sets several for each item).
 void ShowStatus(const char* text) {
   if (program.controls[ROW_STATUS]) {
+    HoldPainting(program.controls[ROW_STATUS]);
     SendMessageA(program.controls[ROW_STATUS], SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text));
   }
 }

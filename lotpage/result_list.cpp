@@ -7,6 +7,7 @@
 #include "cell_text.h"
 #include "frontend.h"
 #include "layout.h"
+#include "paint_hold.h"
 #include "search/hosts.h"
 #include "search/run_state.h"
 
@@ -83,6 +84,8 @@ void SetColumnWidths(WORD width) {
 void ResultAdded(int index) {
   HWND list = List();
   if (!list) return;
+  // The row is in the list at once; the list paints the rows added meanwhile a moment later.
+  HoldPainting(list);
   LVITEMA row = rowTemplate;
   row.iItem = index;
   row.lParam = index;

@@ -1,0 +1,130 @@
+// Held painting: nothing paints while held, the timer lets it paint, a stream of changes still
+// paints now and then. Windows only (runs under Wine on the test display).
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+#include "paint_hold.h"
+
+namespace {
+
+int paints = 0;
+
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT ps;
+    BeginPaint(window, &ps);
+    EndPaint(window, &ps);
+    ++paints;
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void Pump() {
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+}
+
+// Pumps until the window is no longer held or the time is up; the milliseconds it took.
+DWORD PumpUntilReleased(HWND window, DWORD limitMs) {
+  DWORD start = GetTickCount();
+  while (PaintingHeld(window) && GetTickCount() - start < limitMs) {
+    Pump();
+    Sleep(5);
+  }
+  return GetTickCount() - start;
+}
+
+// A shown top-level window with a shown child that counts its WM_PAINTs, as a control would.
+class PaintHold : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSA kind = {};
+    kind.lpfnWndProc = CountingProc;
+    kind.hInstance = GetModuleHandleA(nullptr);
+    kind.lpszClassName = "PaintHoldProbe";
+    kind.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    RegisterClassA(&kind);  // fails harmlessly when an earlier test registered it
+    top = CreateWindowA("STATIC", "paint hold", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                        kind.hInstance, nullptr);
+    ASSERT_NE(top, nullptr);
+    child = CreateWindowA("PaintHoldProbe", "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 100, top, nullptr, kind.hInstance,
+                          nullptr);
+    ASSERT_NE(child, nullptr);
+    UpdateWindow(top);
+    Pump();
+    paints = 0;
+  }
+  void TearDown() override {
+    if (top) DestroyWindow(top);
+    Pump();
+  }
+  HWND top = nullptr;
+  HWND child = nullptr;
+};
+
+TEST_F(PaintHold, NothingPaintsWhileHeldAndTheTimerReleasesIt) {
+  HoldPainting(child);
+  ASSERT_TRUE(PaintingHeld(child));
+  InvalidateRect(child, nullptr, TRUE);
+  UpdateWindow(child);
+  EXPECT_EQ(paints, 0);
+  HoldPainting(child);  // a second change while held
+  EXPECT_TRUE(PaintingHeld(child));
+
+  PumpUntilReleased(child, 3000);
+  EXPECT_FALSE(PaintingHeld(child)) << "the release timer never fired";
+  UpdateWindow(child);
+  Pump();
+  EXPECT_GE(paints, 1) << "the changes made while held were never painted";
+  EXPECT_TRUE(IsWindowVisible(child));
+}
+
+TEST_F(PaintHold, ReleaseNowPaintsAndEndsTheHold) {
+  ReleasePainting(child);  // not held: nothing happens
+  EXPECT_FALSE(PaintingHeld(child));
+  HoldPainting(child);
+  InvalidateRect(child, nullptr, TRUE);
+  ReleasePainting(child);
+  EXPECT_FALSE(PaintingHeld(child));
+  UpdateWindow(child);
+  EXPECT_GE(paints, 1);
+  // The timer went with the hold: a later hold starts afresh and is released again.
+  HoldPainting(child);
+  EXPECT_TRUE(PaintingHeld(child));
+  PumpUntilReleased(child, 3000);
+  EXPECT_FALSE(PaintingHeld(child));
+}
+
+TEST_F(PaintHold, AStreamOfChangesPaintsNowAndThenNotForEachChange) {
+  int changes = 0;
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < 1000) {
+    HoldPainting(child);
+    InvalidateRect(child, nullptr, TRUE);
+    UpdateWindow(child);
+    ++changes;
+    Pump();
+    Sleep(2);
+  }
+  DWORD elapsed = GetTickCount() - start;
+  PumpUntilReleased(child, 3000);
+  UpdateWindow(child);
+  Pump();
+  EXPECT_GE(paints, 2) << "painting waited for the changes to stop";
+  // A hold lasts PAINT_HOLD_MS, so painting comes at most about once per that time.
+  EXPECT_LE(paints, static_cast<int>(elapsed / (PAINT_HOLD_MS / 2)) + 2) << changes << " changes";
+  EXPECT_LT(paints, changes);
+}
+
+TEST(PaintHoldNoWindow, NullIsIgnored) {
+  HoldPainting(nullptr);
+  ReleasePainting(nullptr);
+  EXPECT_FALSE(PaintingHeld(nullptr));
+}
+
+}  // namespace
+#endif
