@@ -18,8 +18,15 @@ void UseFrontEndWindows(HWND dialog, HWND statusBar) {
   statusBarWindow = statusBar;
 }
 
+// The text is the bar's at once; the bar shows it when the dialog next paints. The status bar
+// paints itself within SB_SETTEXT, which under Wine costs about as much as fetching an item, and
+// a search sets the text several times for each item.
 void ShowStatus(const char* text) {
-  if (statusBarWindow) SendMessageA(statusBarWindow, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+  if (!statusBarWindow) return;
+  SendMessageA(statusBarWindow, WM_SETREDRAW, FALSE, 0);
+  SendMessageA(statusBarWindow, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+  SendMessageA(statusBarWindow, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(statusBarWindow, nullptr, TRUE);
 }
 
 void ShowError(const char* text) { MessageBoxA(nullptr, text, "ERROR", MB_ICONERROR | MB_OK); }

@@ -48,6 +48,8 @@ void CLotscopeDlg::AddResultRow() {
   if (r < 0 || r >= searchRun.capacity || !searchRun.results) return;
   const ItemResult& result = searchRun.results[r];
   char cell[64];
+  // One repaint for the whole row: under Wine each change repaints the list's scroll bars at once.
+  m_results.SendMessage(WM_SETREDRAW, FALSE);
   m_results.InsertItem(r, result.title ? result.title : "");
   FormatPriceCell(cell, sizeof cell, result.price);
   m_results.SetItemText(r, 1, cell);
@@ -61,6 +63,8 @@ void CLotscopeDlg::AddResultRow() {
   m_results.SetItemText(r, 5, cell);
   std::snprintf(cell, sizeof cell, "%i", static_cast<int>(result.itemNumber));
   m_results.SetItemText(r, 6, cell);
+  m_results.SendMessage(WM_SETREDRAW, TRUE);
+  InvalidateRect(m_results.m_hWnd, nullptr, FALSE);
   ++m_rowCount;
 }
 
