@@ -52,6 +52,7 @@ lotscope_ms() {  # KEYWORD: milliseconds from the Search click to "End of search
   tr -d '\r' < "$work/drive.out" | awk '/^== start/ {on = 1; next} on && /^[0-9]+$/ {t[n++] = $1} END {print t[1] - t[0]}'
 }
 
+lotquery_ms zzzznothingmatches > /dev/null  # Wine's first start-up is slower than the others
 echo "keyword \"$keyword\", $HITS items, $ROUNDS rounds (items per second; best round)"
 best_scope=0 best_query=0
 for round in $(seq "$ROUNDS"); do
