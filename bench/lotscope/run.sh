@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # lotscope.exe beside lotquery.exe under Wine: one 200-item keyword search of the demo catalog
 # served by lotsite, each program in the same run, a few rounds; prints items per second.
-# lotscope is timed from its Search click to "End of search" (through the GUI driver);
+# lotscope is timed from its Search click to "End of search" (the GUI driver's stopwatch);
 # lotquery by its whole run less the run of a search that finds nothing (Wine's start-up).
-# usage: bench/lotscope/run.sh [ROUNDS]   (needs ./run build first; makes its own X display)
+# usage: bench/lotscope/run.sh [ROUNDS]   (needs ./run build and the Wine prefix of ./run test;
+# uses $DISPLAY when set, else an X display of its own)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD="$ROOT/build"
@@ -19,11 +20,13 @@ export WINEPREFIX="$BUILD/wine/prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVER
 
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wineserver -k 2>/dev/null || true' EXIT
-fifo="$work/xvfb.fifo"; rm -f "$fifo"; mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-pids+=($!)
-read -r display <"$fifo"; rm -f "$fifo"
-export DISPLAY=":$display"
+if [ -z "${DISPLAY:-}" ]; then  # ./run bench gives its own display; alone, the script makes one
+  fifo="$work/xvfb.fifo"; rm -f "$fifo"; mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  pids+=($!)
+  read -r display <"$fifo"; rm -f "$fifo"
+  export DISPLAY=":$display"
+fi
 
 if [ ! -f "$work/catalog.db" ]; then
   "$NATIVE/lotsite" generate --db "$work/catalog.db" --items 20000 --seed 7 --clock "2001-12-20 00:00:01" >/dev/null
@@ -44,12 +47,12 @@ lotquery_ms() {  # KEYWORD: milliseconds of one lotquery.exe run
 }
 lotscope_ms() {  # KEYWORD: milliseconds from the Search click to "End of search"; rows in $work/rows
   printf '%s\n' "start Z:${WIN//\//\\}\\lotscope.exe" 'window "title:Gavelry (TM)" 30000' 'click id:1012' \
-    "enter id:1004 $HITS" "set-text id:1000 $1" 'echo == start' 'ticks' 'click id:1011' \
-    'wait-status "End of search" 300000' 'ticks' 'expect-row-count id:1014 '"$HITS" 'command 32771' 'wait-exit 15000' \
+    "enter id:1004 $HITS" "set-text id:1000 $1" 'stopwatch start' 'click id:1011' \
+    'wait-status "End of search" 300000' 'stopwatch print' 'expect-row-count id:1014 '"$HITS" 'command 32771' 'wait-exit 15000' \
     > "$work/bench.gd"
   (cd "$work" && wine "$WIN/guidrive.exe" bench.gd) > "$work/drive.out" 2>"$work/drive.err" ||
     { echo "the lotscope run failed: $(tail -n 2 "$work/drive.err")" >&2; exit 1; }
-  tr -d '\r' < "$work/drive.out" | awk '/^== start/ {on = 1; next} on && /^[0-9]+$/ {t[n++] = $1} END {print t[1] - t[0]}'
+  tr -d '\r' < "$work/drive.out" | awk '$1 == "stopwatch" {print $2}'
 }
 
 lotquery_ms zzzznothingmatches > /dev/null  # Wine's first start-up is slower than the others

@@ -362,7 +362,6 @@ void Driver::Run(const std::vector<std::string>& a) {
   else if (c == "window") { Need(a, 2, "window class:NAME|title:TEXT [MS]"); FindWindowOf(a[1], TimeoutArg(a, 2)); }
   else if (c == "print") { Need(a, 2, "print WHAT [CONTROL]"); std::cout << Print(a) << std::endl; }
   else if (c == "echo") { for (size_t i = 1; i < a.size(); ++i) std::cout << (i > 1 ? " " : "") << a[i]; std::cout << std::endl; }
-  else if (c == "ticks") { std::cout << GetTickCount() << std::endl; }  // milliseconds, for benchmarks
   else if (c == "sleep") { Need(a, 2, "sleep MS"); Sleep(std::atoi(a[1].c_str())); }
   else if (c == "sync") { if (!Sync(Main())) Fail("the program does not answer"); }
   else if (c == "set-text") {
