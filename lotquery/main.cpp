@@ -11,6 +11,7 @@
 #include <shellapi.h>
 #endif
 
+#include "saved_command.h"
 #include "scrape_command.h"
 #include "search_command.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
 #endif
   // The scrape command takes a file name, which stays in the form the C library opens.
   if (argc >= 2 && std::strcmp(argv[1], "scrape") == 0) return RunScrapeCommandLine(argc - 2, argv + 2);
+  if (argc >= 2 && IsSavedCommand(argv[1])) return RunSavedCommandLine(argc - 1, argv + 1);
 #ifdef _WIN32
   std::vector<std::string> words = Utf8Arguments();
   if (static_cast<int>(words.size()) == argc) {

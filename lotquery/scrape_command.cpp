@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "page_health.h"
 #include "platform.h"
 #include "reporter.h"
 #include "scrape/item_page.h"
@@ -16,9 +18,12 @@ namespace {
 
 const char USAGE[] =
     "usage: lotquery scrape FILE [--command CMD] [--count N]\n"
+    "       lotquery scrape --health FILE...\n"
     "  Loads FILE, walks it with the item page command (or CMD) and prints the scrape record.\n"
     "  --command CMD  scrape command to run instead of the item page command (\"\" is allowed)\n"
-    "  --count N      slots of each table to print (default 9)\n";
+    "  --count N      slots of each table to print (default 9)\n"
+    "  --health       for each FILE, the markers found and the fields read by the item page\n"
+    "                 command; then each field's extraction rate over the files, and warnings\n";
 
 // The scrape front end has no status line; errors go to standard error as they happen.
 struct ScrapeReporter : Reporter {
@@ -56,51 +61,84 @@ char* AllocatePageBlock(const char* fileName, int32_t& size, int& why) {
   return static_cast<char*>(GlobalAlloc(GPTR, static_cast<size_t>(size) + 1));
 }
 
+// The page of a file in a block of its own (GlobalFree), or nullptr after saying why not.
+char* LoadPage(const char* fileName) {
+  int32_t size = 0;
+  int why = 0;
+  char* block = AllocatePageBlock(fileName, size, why);
+  if (!block) {
+    std::fputs("lotquery scrape: not enough memory for the page\n", stderr);
+    return nullptr;
+  }
+  // The page is read within the block sized for it, even if the file has grown since.
+  if (!LoadWholeFile(fileName, block, size)) {
+    std::fprintf(stderr, "lotquery scrape: cannot open \"%s\": %s\n", fileName, std::strerror(why ? why : errno));
+    GlobalFree(block);
+    return nullptr;
+  }
+  return block;
+}
+
+// The health report over saved pages: each file walked as a search walks an item page. A file
+// that cannot be read makes the status 1; the others are still reported.
+int RunHealthOverFiles(const std::vector<const char*>& files) {
+  HealthReport report;
+  int status = 0;
+  for (const char* fileName : files) {
+    char* block = LoadPage(fileName);
+    if (!block) {
+      status = 1;
+      continue;
+    }
+    report.AddPage(fileName, block);
+    GlobalFree(block);
+  }
+  WriteHealthDetails(stdout, report, "");
+  WriteHealthWarnings(stdout, report.tally, nullptr);
+  return status;
+}
+
 }  // namespace
 
 int RunScrapeCommandLine(int argc, char** argv) {
-  const char* fileName = nullptr;
   const char* command = ITEM_PAGE_COMMAND;
   int count = 9;
+  bool health = false, commandGiven = false;
+  std::vector<const char*> files;
   for (int i = 0; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(USAGE, stdout);
       return 0;
     }
-    if (arg == "--command" || arg == "--count") {
+    if (arg == "--health") {
+      health = true;
+    } else if (arg == "--command" || arg == "--count") {
       if (i + 1 >= argc) return Usage((arg + " needs a value").c_str());
       const char* value = argv[++i];
       if (arg == "--command") {
         command = value;
+        commandGiven = true;
       } else if (!ParseCount(value, count)) {
         return Usage("--count takes a whole number");
       }
     } else if (arg.size() > 1 && arg[0] == '-') {
       return Usage(("unknown option " + arg).c_str());
-    } else if (fileName) {
-      return Usage("only one FILE");
     } else {
-      fileName = argv[i];
+      files.push_back(argv[i]);
     }
   }
-  if (!fileName) return Usage("FILE is missing");
+  if (files.empty()) return Usage("FILE is missing");
 
   ScrapeReporter reporter;
   UseReporter(&reporter);
-  int32_t size = 0;
-  int why = 0;
-  char* block = AllocatePageBlock(fileName, size, why);
-  if (!block) {
-    std::fputs("lotquery scrape: not enough memory for the page\n", stderr);
-    return 1;
+  if (health) {
+    if (commandGiven) return Usage("--health reads with the item page command; leave out --command");
+    return RunHealthOverFiles(files);
   }
-  // The page is read within the block sized for it, even if the file has grown since.
-  if (!LoadWholeFile(fileName, block, size)) {
-    std::fprintf(stderr, "lotquery scrape: cannot open \"%s\": %s\n", fileName, std::strerror(why ? why : errno));
-    GlobalFree(block);
-    return 1;
-  }
+  if (files.size() > 1) return Usage("only one FILE");
+  char* block = LoadPage(files[0]);
+  if (!block) return 1;
   LoadItemPageCommand(scrapeRecord, block);
   scrapeRecord.command = command;
   ClearScrapeRecord(scrapeRecord);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "event_window.h"
+#include "item_page_watch.h"
 #include "reporter.h"
 #include "search/connection.h"
 #include "search/dispatch.h"
@@ -24,6 +25,13 @@ const char SEARCH_USAGE[] =
     "usage: lotquery [options] KEYWORD...          search titles for the keywords\n"
     "       lotquery --listing KIND [options]       walk a category listing\n"
     "       lotquery scrape FILE [--command CMD] [--count N]\n"
+    "       lotquery scrape --health FILE...\n"
+#ifdef _WIN32
+    "       (saved searches, lotquery save/saved/forget/run/history, are not part of the Windows\n"
+    "       build: it has no SQLite store; use the Linux build for them)\n"
+#else
+    "       lotquery save|saved|forget|run|history ...  saved searches (lotquery run --help)\n"
+#endif
     "\n"
     "  --listing KIND     endtoday, newtoday, list, going, completed (or 0..4)\n"
     "  --category C       category number, or a name from the category file (required for --listing)\n"
@@ -39,6 +47,8 @@ const char SEARCH_USAGE[] =
     "  --flavor NAME      lotpage (default) or lotscope: that program's texts and defaults\n"
     "  --format F         table (default), tsv, csv (RFC 4180) or json\n"
     "  --trace            every status, error and result as a JSON line on standard error\n"
+    "  --health           after the results, on standard error: the markers and fields read on\n"
+    "                     each item page, each field's extraction rate, and warnings\n"
     "  --version          the program's version\n"
     "\n"
     "Keywords are UTF-8 and reach the site in Windows-1252. A filter value of 0 (or an empty\n"
@@ -131,27 +141,41 @@ int RunSearchCommandLine(int argc, char** argv) {
     std::printf("lotquery %s\n", GAVELRY_VERSION);
     return 0;
   }
+  HealthReport health;
+  int status = RunSearch(options, nullptr, options.health ? &health : nullptr);
+  if (options.health && status != 2) {
+    WriteHealthDetails(stderr, health, "health: ");
+    WriteHealthWarnings(stderr, health.tally, nullptr);
+  }
+  return status;
+}
+
+int RunSearch(SearchOptions options, SearchTap* tap, HealthReport* health) {
+  std::string problem;
   if (!ResolveCategoryName(options, problem)) return Usage(problem);
   char hostProblem[400];
   if (!LoadHostSettings(hostProblem, sizeof hostProblem)) return Usage(hostProblem);
 
   Clock::time_point started = Clock::now();
   SearchReporter reporter(options.format, options.trace);
+  reporter.tap = tap;
   UseReporter(&reporter);
   if (!StartEngine(options.flavour)) {
     if (!RunStateReady()) std::fprintf(stderr, "lotquery: not enough memory to start a search\n");
     StopEngine();
+    UseReporter(nullptr);
     return 1;
   }
   ApplySearchFields(options);
-  eventWindow = CreateEventWindow(SocketEventWindowProc);
+  WatchItemPages(health);
+  eventWindow = CreateEventWindow(health ? WatchingEventWindowProc : SocketEventWindowProc);
   CatchInterrupt();
 
   PrepareSearch();
   if (options.mode == KEYWORD_MODE) SetQueryFromKeywords(options.keywords.c_str());
   if (options.mode == CATEGORY_MODE) searchSettings.listingKind = options.listingKind;
   LoopEnd end = LOOP_DONE;
-  if (!WriteResultHeader(options.format)) {
+  if (!tap && !WriteResultHeader(options.format)) {
     end = LOOP_OUTPUT_CLOSED;
   } else if (LaunchSearch(eventWindow, options.mode)) {
     end = RunMessageLoop(reporter, options.timeoutSeconds);
@@ -173,8 +197,11 @@ int RunSearchCommandLine(int argc, char** argv) {
     status = 1;
   }
   reporter.EndProgressLine();
-  if (!options.trace) WriteSummary(reporter, end, std::chrono::duration<double>(Clock::now() - started).count());
+  // A saved search's run prints nothing of its own when nothing is new: no summary there.
+  if (!options.trace && !tap) WriteSummary(reporter, end, std::chrono::duration<double>(Clock::now() - started).count());
+  WatchItemPages(nullptr);
   StopEngine();
   DestroyEventWindow(eventWindow);
+  UseReporter(nullptr);
   return status;
 }

@@ -112,6 +112,8 @@ bool ParseSearchOptions(int argc, char** argv, SearchOptions& options, std::stri
       options.version = true;
     } else if (arg == "--trace") {
       options.trace = true;
+    } else if (arg == "--health") {
+      options.health = true;
     } else if (arg == "--descriptions") {
       options.fields.emplace_back(arg, "");
     } else if (IsFieldOption(arg)) {

@@ -15,6 +15,7 @@ struct SearchOptions {
   Flavour flavour = FLAVOUR_LOTPAGE;
   OutputFormat format = FORMAT_TABLE;
   bool trace = false;
+  bool health = false;  // a parse-health report of the item pages read
   bool help = false;
   bool version = false;
   double timeoutSeconds = 30;          // a connection silent this long ends the search

@@ -85,6 +85,7 @@ void SearchReporter::Error(const char* text) {
     std::fprintf(stderr, "ERROR: %s%s\n", OneLine(Utf8FromWindows1252(text)).c_str(), HostSuffix().c_str());
   }
   std::fflush(stderr);
+  if (tap) tap->Error(OneLine(Utf8FromWindows1252(text)) + HostSuffix());
 }
 
 void SearchReporter::OwnError(const std::string& text) {
@@ -96,11 +97,17 @@ void SearchReporter::OwnError(const std::string& text) {
     std::fprintf(stderr, "ERROR: %s%s\n", text.c_str(), HostSuffix().c_str());
   }
   std::fflush(stderr);
+  if (tap) tap->Error(text + HostSuffix());
 }
 
 void SearchReporter::Result(int index) {
   if (trace) std::fprintf(stderr, "{\"result\": %d}\n", index);
   EndProgressLine();
+  if (tap) {
+    tap->Result(searchRun.results[index]);
+    ++shown;
+    return;
+  }
   if (outputClosed) return;
   if (WriteResult(format, searchRun.results[index])) {
     ++shown;

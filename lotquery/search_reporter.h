@@ -6,6 +6,15 @@
 #include "reporter.h"
 #include "result_output.h"
 #include "search/hosts.h"
+#include "search/run_state.h"
+
+// Where a search built into another command (a saved search's run) hands its accepted items,
+// in place of standard output, and its errors (still shown on standard error too).
+struct SearchTap {
+  virtual ~SearchTap() = default;
+  virtual void Result(const ItemResult& result) = 0;
+  virtual void Error(const std::string& text) = 0;
+};
 
 struct SearchReporter : Reporter {
   SearchReporter(OutputFormat format, bool trace);
@@ -27,6 +36,7 @@ struct SearchReporter : Reporter {
   int shown = 0;              // results written
   const char* hostRole = nullptr;
   const HostSetting* host = nullptr;
+  SearchTap* tap = nullptr;   // takes the results instead of standard output
 
  private:
   bool progressShown = false;

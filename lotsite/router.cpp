@@ -118,13 +118,11 @@ KeywordQuery KeywordQueryFrom(const std::map<std::string, std::string>& p) {
     std::vector<std::string> tokens = IndexTokens(words.substr(start, i - start));
     if (tokens.empty() || std::find(query.words.begin(), query.words.end(), tokens) != query.words.end()) continue;
     int room = MAX_QUERY_WORDS - tokensKept;
-    if (room <= 0) {
-      query.wordsLeftOut += static_cast<int>(tokens.size());
-      continue;
-    }
     if (static_cast<int>(tokens.size()) > room) {
-      query.wordsLeftOut += static_cast<int>(tokens.size()) - room;
-      tokens.resize(static_cast<size_t>(room));
+      query.wordsLeftOut += static_cast<int>(tokens.size()) - std::max(room, 0);
+      tokens.resize(static_cast<size_t>(std::max(room, 0)));
+      // What is left of a cut word may be a word the query already has.
+      if (tokens.empty() || std::find(query.words.begin(), query.words.end(), tokens) != query.words.end()) continue;
     }
     tokensKept += static_cast<int>(tokens.size());
     query.words.push_back(tokens);

@@ -128,6 +128,8 @@ void StoreField(ReaderState& state) {
 
 void XMLCALL OnEnd(void* data, const XML_Char*) {
   ReaderState& state = *static_cast<ReaderState*>(data);
+  // Expat may still report the end of an empty element after a stop: nothing more is taken then.
+  if (!state.error.empty()) return;
   if (state.inItem && state.depth == 3 && !state.field.empty()) {
     StoreField(state);
     state.field.clear();

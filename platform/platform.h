@@ -10,3 +10,8 @@
 #endif
 
 #include <cstdint>
+
+// The engine is built with GAVELRY_FAULT_SEAM: tests can make its calls fail (fault_seam.h).
+#ifdef GAVELRY_FAULT_SEAM
+#include "fault_seam_calls.h"
+#endif

@@ -20,10 +20,9 @@ int32_t TextLength(const char* text) {
 // bytes before the cursor are looked at, so reading near the start of a long text stays cheap.
 int32_t StartOf(const char* text, int32_t cursor) {
   if (cursor < 0) return 0;
-  for (int32_t i = 0; i < cursor; ++i) {
-    if (text[i] == '\0') return i;
-  }
-  return cursor;
+  // memchr reads as if byte by byte and stops at the first NUL, as the loop it replaces did.
+  const void* end = std::memchr(text, '\0', static_cast<size_t>(cursor));
+  return end ? static_cast<int32_t>(static_cast<const char*>(end) - text) : cursor;
 }
 
 // The byte at a position, or NUL at and past the end of the text.

@@ -121,3 +121,14 @@ void FreeRunState() {
 bool SearchRunning() { return searchRun.connected; }
 
 bool RunStateReady() { return searchRun.replyBuffer && searchRun.capacity > 0; }
+
+int RestoreRunState() {
+  SearchRun& run = searchRun;
+  if (!run.replyBuffer) run.replyBuffer = static_cast<char*>(GlobalAlloc(GPTR, REPLY_BUFFER_SIZE + 1));
+  if (run.capacity <= 0) {
+    int32_t hits = searchSettings.maxHits > 0 ? searchSettings.maxHits : CurrentFlavour().defaultMaxHits;
+    ReplaceArrays(hits);
+  }
+  LoadItemPageCommand(scrapeRecord, run.replyBuffer);
+  return RunStateReady() ? 1 : 0;
+}

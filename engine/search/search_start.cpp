@@ -16,6 +16,12 @@ void PrepareSearch() {
 }
 
 int LaunchSearch(HWND window, SearchMode mode) {
+  // Without its blocks a search could read no reply: they are asked for once more, and when the
+  // memory is still not there the search does not begin.
+  if (!RunStateReady() && !RestoreRunState()) {
+    ShowError("NOT ENOUGH MEMORY FOR THE SEARCH");
+    return 0;
+  }
   if (CurrentFlavour().showsSearching) ShowStatus("Searching ....");
   return mode == KEYWORD_MODE ? StartKeywordSearch(window) : RequestListingPage(window);
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "real_input.h"
 #include "remote_controls.h"
 #include "script.h"
 #include "target.h"
@@ -44,7 +45,8 @@ struct Failure {
 
 struct Driver {
   Target target;
-  std::vector<HANDLE> heldFiles;  // opened with no sharing, so that no other process may open them
+  std::vector<HANDLE> heldFiles;
+  LARGE_INTEGER stopwatchStart = {};  // opened with no sharing, so that no other process may open them
   std::string where;  // "file:line" of the command running
 
   [[noreturn]] void Fail(const std::string& message) { throw Failure{message}; }
@@ -302,7 +304,9 @@ struct Driver {
     if (what == "selection") return std::to_string(static_cast<int>(Ask(c, CB_GETCURSEL)));
     if (what == "items") {
       std::string out;
-      for (const std::string& item : ComboItems(c)) out += (out.empty() ? "" : "\n") + item;
+      // Joined by position, so that a blank item keeps its line.
+      std::vector<std::string> items = ComboItems(c);
+      for (size_t i = 0; i < items.size(); ++i) out += (i ? "\n" : "") + items[i];
       return out;
     }
     if (what == "rows") {
@@ -340,6 +344,7 @@ struct Driver {
   }
 
   void Run(const std::vector<std::string>& a);
+  void RunRealInput(const std::vector<std::string>& a);
 };
 
 DWORD TimeoutArg(const std::vector<std::string>& a, size_t at) {
@@ -445,6 +450,20 @@ void Driver::Run(const std::vector<std::string>& a) {
     };
     if (!WaitFor(TimeoutArg(a, 3), count)) Fail(a[1] + " has " + std::to_string(have) + " lines, not " + a[2]);
   }
+  else if (c == "stopwatch") {
+    Need(a, 2, "stopwatch start|print");
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    if (a[1] == "start") stopwatchStart = now;
+    else std::cout << "stopwatch " << (now.QuadPart - stopwatchStart.QuadPart) * 1000 / frequency.QuadPart << " ms" << std::endl;
+  }
+  else if (c == "show") {
+    Need(a, 2, "show 0|1 [CONTROL]");
+    HWND w = a.size() > 2 ? Control(a[2]) : Main();
+    ShowWindow(w, a[1] == "1" ? SW_SHOW : SW_HIDE);
+    Sync(Main());
+  }
   else if (c == "hold-file") {
     Need(a, 2, "hold-file PATH");
     HANDLE file = CreateFileA(a[1].c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -464,7 +483,52 @@ void Driver::Run(const std::vector<std::string>& a) {
     std::cout << "exit " << code << std::endl;
     target.main = nullptr;
   }
+  else if (c == "press" || c.rfind("mouse-", 0) == 0 || c == "set-date" || c == "syscommand") RunRealInput(a);
   else Fail("unknown command \"" + c + "\"");
+}
+
+// Real keyboard and mouse input (SendInput) and the date-time picker.
+void Driver::RunRealInput(const std::vector<std::string>& a) {
+  const std::string& c = a[0];
+  if (c == "press") {
+    Need(a, 3, "press CONTROL enter|escape|tab|VK");
+    Focus(Control(a[1]));
+    if (!PressKey(a[2])) Fail("no key " + a[2]);
+    Sync(Main());  // the program may end on this key: no answer is no failure here
+  } else if (c == "mouse-double-click") {
+    Need(a, 3, "mouse-double-click LIST ROW | mouse-double-click CONTROL X Y");
+    HWND control = Control(a[1]);
+    POINT at = {std::atoi(a[2].c_str()), a.size() > 3 ? std::atoi(a[3].c_str()) : 0};
+    if (a.size() == 3) {
+      RECT r;
+      if (!ListViewRowRect(control, at.x, r)) Fail("no row " + a[2]);
+      at = POINT{r.left + 4, (r.top + r.bottom) / 2};
+    }
+    SetForegroundWindow(Main());
+    DoubleClickAt(control, at);
+    Sync(control);
+  } else if (c == "mouse-drag") {
+    Need(a, 5, "mouse-drag CONTROL X FROM_Y TO_Y [STEP]");
+    SetForegroundWindow(Main());
+    int step = a.size() > 5 ? std::atoi(a[5].c_str()) : 3;
+    DragAt(Control(a[1]), std::atoi(a[2].c_str()), std::atoi(a[3].c_str()), std::atoi(a[4].c_str()), step);
+    Sync(Main());
+  } else if (c == "syscommand") {
+    Need(a, 2, "syscommand ID");
+    PostMessageA(Main(), WM_SYSCOMMAND, static_cast<WPARAM>(std::atoi(a[1].c_str())), 0);
+    Sync(Main());
+  } else if (c == "mouse-move") {
+    Need(a, 4, "mouse-move CONTROL X Y");
+    MoveTo(Control(a[1]), POINT{std::atoi(a[2].c_str()), std::atoi(a[3].c_str())});
+    Sync(Main());
+  } else if (c == "set-date") {
+    Need(a, 3, "set-date PICKER M/D/YYYY");
+    int month = 0, day = 0, year = 0;
+    if (std::sscanf(a[2].c_str(), "%d/%d/%d", &month, &day, &year) != 3) Fail("set-date takes M/D/YYYY");
+    if (!SetPickerDate(Control(a[1]), month, day, year)) Fail("the picker does not take " + a[2]);
+  } else {
+    Fail("unknown command \"" + c + "\"");
+  }
 }
 
 int Usage() {

@@ -5,7 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "fault_seam.h"
+#include "recording_frontend.h"
 #include "search/engine_setup.h"
+#include "search/search_start.h"
 #include "search/run_state.h"
 #include "search/setting_rules.h"
 #include "search/settings.h"
@@ -37,6 +40,26 @@ TEST(EngineSetup, StartsWithTheFlavoursDefaultsAndStopsClean) {
     EXPECT_EQ(searchRun.itemNumbers, nullptr);
     EXPECT_FALSE(searchRun.connected);
   }
+}
+
+// A block that could not be had at start is asked for again when a search begins; while it cannot
+// be had, the search does not begin (a search without a reply buffer could never end).
+TEST(EngineSetup, MissingBlocksAreMadeAgainBeforeASearchOrItDoesNotBegin) {
+  long before = LiveGlobalBlocks();
+  ResetFaultSeam();
+  FailNthCall(FAULT_GLOBAL_ALLOC, 1);  // the reply buffer
+  EXPECT_EQ(StartEngine(FLAVOUR_LOTPAGE), 0);
+  EXPECT_FALSE(RunStateReady());
+  ClearRecordedCalls();
+  FailNthCall(FAULT_GLOBAL_ALLOC, 1);
+  EXPECT_EQ(LaunchSearch(nullptr, KEYWORD_MODE), 0);
+  EXPECT_EQ(RecordedErrors(), std::vector<std::string>{"NOT ENOUGH MEMORY FOR THE SEARCH"});
+  EXPECT_EQ(RestoreRunState(), 1);
+  EXPECT_NE(searchRun.replyBuffer, nullptr);
+  EXPECT_EQ(searchRun.capacity, 200);
+  StopEngine();
+  ResetFaultSeam();
+  EXPECT_EQ(LiveGlobalBlocks(), before);
 }
 
 // Each rule stores the value whatever it is; its switch is on exactly above zero.

@@ -60,7 +60,8 @@ std::string ExpectedTsv(const std::vector<CatalogRow>& rows) {
 class LotqueryEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!LotquerySearches()) GTEST_SKIP() << "lotquery cannot search yet (no --listing in its --help)";
+    // A changed help text must not turn these tests off.
+    ASSERT_TRUE(LotquerySearches()) << LOTQUERY_BIN << " --help no longer names --listing: these tests cannot run";
     rows_ = ReadCatalogRows(Catalog2001());
     ASSERT_EQ(rows_.size(), 15000u);
     site_.reset(new SiteProcess(Catalog2001(), CLOCK_2001));

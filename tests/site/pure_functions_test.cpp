@@ -93,6 +93,12 @@ TEST(PureFunctions, KeywordQueryWordsRepeatedOnceAndAtMostTwenty) {
   EXPECT_EQ(phrase.words[0].size(), static_cast<size_t>(MAX_QUERY_WORDS));
   EXPECT_EQ(phrase.wordsLeftOut, 1980);
   EXPECT_EQ(QueryOf("query=red+car+red").words, (Words{{"red"}, {"car"}}));
+  // A word cut at the limit that becomes a word the query has is left out too.
+  std::string nineteen = "a";
+  for (int i = 1; i < 19; ++i) nineteen += "+w" + std::to_string(i);
+  KeywordQuery cut = QueryOf("query=" + nineteen + "+a-b");
+  EXPECT_EQ(cut.words.size(), 19u);
+  EXPECT_EQ(cut.wordsLeftOut, 1);
 }
 
 TEST(PureFunctions, KeywordQueryNumbersCannotOverflow) {
@@ -133,6 +139,36 @@ TEST(PureFunctions, ParseDollars) {
     EXPECT_EQ(ParseDollars(c.in, cents), c.ok) << c.in;
     if (c.ok) {
       EXPECT_EQ(cents, c.cents) << c.in;
+    }
+  }
+}
+
+TEST(PureFunctions, AuctionTextHandsOnOnlyWholeValidItems) {
+  const std::string item7 = "<Item ItemID=\"7\"><Name>x</Name><Currently>$1.00</Currently></Item>";
+  struct Case {
+    std::string text;
+    bool ok;
+    std::vector<int64_t> ids;
+  } cases[] = {
+      {"<Items>" + item7 + "</Items>", true, {7}},
+      {"<Items>" + item7 + "<Item/></Items>", false, {7}},  // an empty item without an id: refused
+      {"<Items><Item ItemID=\"0\"/></Items>", false, {}},
+      {"<Items><Item ItemID=\"2147483648\"></Item></Items>", false, {}},
+      {"<Items>" + item7 + "<Item ItemID=\"8\"><Currently>free</Currently></Item></Items>", false, {7}},
+      {"<Auctions>" + item7 + "</Auctions>", false, {}},
+      {"<Items>" + item7, false, {7}},  // cut short: what came whole was handed on, the file refused
+  };
+  for (const Case& c : cases) {
+    std::vector<int64_t> ids;
+    std::string error;
+    bool ok = ReadAuctionText("t.xml", c.text, [&](const CatalogItem& item) {
+      ids.push_back(item.id);
+      return true;
+    }, error);
+    EXPECT_EQ(ok, c.ok) << c.text;
+    EXPECT_EQ(ids, c.ids) << c.text;
+    if (!ok) {
+      EXPECT_EQ(error.compare(0, 6, "t.xml:"), 0) << error;
     }
   }
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -286,7 +287,12 @@ std::vector<int64_t> HarvestItemNumbers(const std::string& page) {
 std::vector<std::string> AuctionFiles2001() {
   std::vector<std::string> files;
   for (int i = 0; i < 30; ++i) {
-    files.push_back(std::string(GAVELRY_SHARED_DATA) + "/auctions-2001/items-" + std::to_string(i) + ".xml.gz");
+    std::string file = std::string(GAVELRY_SHARED_DATA) + "/auctions-2001/items-" + std::to_string(i) + ".xml.gz";
+    // The tests of the real data must not pass without it.
+    if (access(file.c_str(), R_OK) != 0)
+      ADD_FAILURE() << "the 2001 auction data is missing: cannot read " << file << " (" << std::strerror(errno)
+                    << "); it is expected in ../shared/data/auctions-2001 beside the tree, or set GAVELRY_SHARED_DATA";
+    files.push_back(file);
   }
   return files;
 }

@@ -45,6 +45,13 @@ const std::vector<Failure> FAILURES = {
      {"Please pick a specific category for the search"}, {"Please pick a specific category for the search"}},
     {"listing_kind_out_of_range", "listing 7\ncategory 12\n", "INVALID CATEGORY", {"INVALID CATEGORY"},
      {"INVALID CATEGORY"}},
+    {"async_select_refused", "keywords vase\nfail async-select 1\n", "ERROR: AsyncSelect() -1",
+     {"ERROR: AsyncSelect() -1"}, {"ERROR: AsyncSelect() -1"}},
+    {"async_select_refused_for_an_item",
+     "keywords vase\nfail async-select 2\nserve GET /cgi-bin/texis/ebay/results.html?query=vase&*\n  links 3 from 91\n",
+     "WINSOCK ERROR: AsyncSelect() -1", {"WINSOCK ERROR: AsyncSelect() -1"}, {"WINSOCK ERROR: AsyncSelect() -1"}},
+    {"no_socket", "keywords vase\nfail socket 1\n", "INVALID SOCKET---NOT ENOUGH MEMORY",
+     {"INVALID SOCKET---NOT ENOUGH MEMORY"}, {"INVALID SOCKET---NOT ENOUGH MEMORY"}},
 };
 
 const std::vector<Action> ACTIONS = {

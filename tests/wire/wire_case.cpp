@@ -308,6 +308,14 @@ struct Parser {
                StartsWith(s, "from ") || StartsWith(s, "to ")) {
       size_t blank = s.find(' ');
       c.filters.push_back({s.substr(0, blank), s.substr(blank + 1)});
+    } else if (StartsWith(s, "fail ")) {
+      std::istringstream words(After(s, "fail "));
+      std::string kind;
+      int nth = 0;
+      if (!(words >> kind >> nth) || nth < 1 ||
+          (kind != "alloc" && kind != "socket" && kind != "connect" && kind != "async-select"))
+        return Fail("fail alloc|socket|connect|async-select N");
+      c.injected.push_back({kind, nth});
     } else if (StartsWith(s, "host ")) {
       return Host(After(s, "host "));
     } else if (StartsWith(s, "serve ")) {
@@ -350,6 +358,10 @@ struct Parser {
     } else if (StartsWith(s, "run ")) {
       AddCheck(Check::RUN);
       if (!ParseFields(After(s, "run "), c.checks.back().fields)) return Fail("run key=value ...");
+    } else if (StartsWith(s, "live-blocks ")) {
+      if (!ParseInt(After(s, "live-blocks "), n)) return Fail("live-blocks N");
+      AddCheck(Check::LIVE_BLOCKS);
+      c.checks.back().number = n;
     } else if (StartsWith(s, "read-steps ")) {
       if (!ParseInt(After(s, "read-steps "), n)) return Fail("read-steps N");
       AddCheck(Check::READ_STEPS);

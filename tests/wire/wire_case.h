@@ -37,12 +37,12 @@ struct ExpectedCall {
 };
 
 struct Check {
-  enum Kind { REQUESTS, CALLS_EXACT, CALLS_IN_ORDER, ERRORS, LAST_STATUS, STATUS_COUNT, RESULTS, RESULT, RUN, READ_STEPS } kind;
+  enum Kind { REQUESTS, CALLS_EXACT, CALLS_IN_ORDER, ERRORS, LAST_STATUS, STATUS_COUNT, RESULTS, RESULT, RUN, READ_STEPS, LIVE_BLOCKS } kind;
   int line = 0;                  // in the case file, for messages
   std::vector<std::string> lines;    // REQUESTS: expected request lines; ERRORS: texts
   std::vector<ExpectedCall> calls;   // CALLS_*
   std::string text;              // LAST_STATUS, STATUS_COUNT
-  int number = 0;                // STATUS_COUNT, RESULTS, RESULT (index), READ_STEPS
+  int number = 0;                // STATUS_COUNT, RESULTS, RESULT (index), READ_STEPS, LIVE_BLOCKS
   PageFields fields;             // RESULT, RUN
 };
 
@@ -60,6 +60,11 @@ struct WireCase {
   std::vector<Hook> hooks;
   std::vector<Check> checks;
   int timeoutMs = 30000;
+  // Set by the failure-injection tests: the engine may fail to start, and the search then runs on
+  // whatever it has.
+  bool engineMayFailToStart = false;
+  // "fail alloc|socket|connect|async-select N": the Nth such call of the engine after start-up fails.
+  std::vector<std::pair<std::string, int>> injected;
 };
 
 // Turns \n, \r, \t, \\ and \xHH into their bytes.

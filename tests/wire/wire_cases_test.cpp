@@ -10,14 +10,23 @@
 
 namespace {
 
+std::error_code folderError;
+
 std::vector<std::string> CaseNames() {
   std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(GAVELRY_WIRE_CASES, error)) {
+  for (const auto& entry : std::filesystem::directory_iterator(GAVELRY_WIRE_CASES, folderError)) {
     if (entry.path().extension() == ".case") names.push_back(entry.path().stem().string());
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// Without this, a folder that cannot be read would leave no case to fail.
+TEST(WireCases, TheCaseFolderIsReadAndHoldsCases) {
+  std::vector<std::string> names = CaseNames();
+  ASSERT_FALSE(folderError) << "cannot read the wire case folder " << GAVELRY_WIRE_CASES << ": " << folderError.message();
+  EXPECT_FALSE(names.empty()) << "the wire case folder " << GAVELRY_WIRE_CASES
+                              << " holds no .case file; it is expected to hold the engine's wire cases";
 }
 
 class WireCaseTest : public testing::TestWithParam<std::string> {};

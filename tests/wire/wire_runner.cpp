@@ -13,6 +13,7 @@
 
 #include "close_watch.h"
 #include "event_window.h"
+#include "fault_seam.h"
 #include "recording_frontend.h"
 #include "search/connection.h"
 #include "search/dispatch.h"
@@ -249,6 +250,15 @@ struct Checker {
   const WireCase& c;
   const std::vector<ReceivedRequest>& requests;
   WireOutcome& out;
+  long blocksBefore;
+
+  // Blocks the engine holds once the search has ended: the reply buffer, the two arrays and the
+  // titles it keeps.
+  void LiveBlocks(const Check& check) {
+    long held = LiveGlobalBlocks() - blocksBefore;
+    if (held != check.number)
+      Fail(check, "the engine holds " + std::to_string(held) + " blocks, expected " + std::to_string(check.number));
+  }
 
   void Fail(const Check& check, const std::string& what) {
     out.failures.push_back("line " + std::to_string(check.line) + ": " + what);
@@ -414,6 +424,7 @@ struct Checker {
         case Check::RESULT: Result(check); break;
         case Check::RUN: Run(check); break;
         case Check::READ_STEPS: ReadSteps(check); break;
+        case Check::LIVE_BLOCKS: LiveBlocks(check); break;
       }
     }
   }
@@ -442,9 +453,15 @@ WireOutcome RunWireCase(const WireCase& c) {
   WireSocket refused = ListenOnLoopback(refusedPort, false);
 
   // Each case is a program of its own: started, searched once, stopped.
-  if (!StartEngine(c.flavour == "lotscope" ? FLAVOUR_LOTSCOPE : FLAVOUR_LOTPAGE))
+  long blocksBefore = LiveGlobalBlocks();
+  if (!StartEngine(c.flavour == "lotscope" ? FLAVOUR_LOTSCOPE : FLAVOUR_LOTPAGE) && !c.engineMayFailToStart)
     out.failures.push_back("the engine did not start");
   if (c.hits > 0) ApplyMaxHits(c.hits);
+  for (const auto& [kind, nth] : c.injected) {
+    FaultCall call = kind == "alloc" ? FAULT_GLOBAL_ALLOC : kind == "socket" ? FAULT_SOCKET
+                     : kind == "connect" ? FAULT_CONNECT : FAULT_ASYNC_SELECT;
+    FailNthCall(call, nth);
+  }
   searchSettings.category = c.category;
   searchSettings.listingKind = c.listingKind;
   ApplyFilters(c);
@@ -468,9 +485,13 @@ WireOutcome RunWireCase(const WireCase& c) {
   for (const auto& p : server.Problems()) out.failures.push_back(p);
   if (DoubleCloses() > 0)
     out.failures.push_back("closesocket was called " + std::to_string(DoubleCloses()) + " times on a socket already closed");
-  Checker{c, requests, out}.All();
+  Checker{c, requests, out, blocksBefore}.All();
   out.transcript = Transcript(requests);
   StopEngine();
+  if (!c.injected.empty()) ResetFaultSeam();  // what the case armed ends with it
+  if (LiveGlobalBlocks() != blocksBefore)
+    out.failures.push_back(std::to_string(LiveGlobalBlocks() - blocksBefore) +
+                           " blocks of the engine were not freed by StopEngine (a leak)");
   DestroyEventWindow(window);
   server.Stop();
   if (refused != NO_WIRE_SOCKET) CloseWireSocket(refused);

@@ -1,0 +1,196 @@
+// Parse health: the item page command run step by step over a page, and the rates over many pages.
+#include "page_health.h"
+
+#include <cstring>
+
+#include "platform.h"
+#include "scrape/scrape_record.h"
+
+const char* const HEALTH_FIELD_NAMES[HEALTH_FIELD_COUNT] = {"title",       "price",   "bids",
+                                                            "minutesLeft", "endDate", "feedback"};
+
+namespace {
+
+const int WARN_BELOW_PERCENT = 90;
+const int WARN_DROP_POINTS = 10;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Bytes of the step that starts at `p`: a letter, its delimiter after "C", its digits after a
+// lower-case letter.
+size_t StepLength(const char* command, size_t p) {
+  char letter = command[p];
+  if (letter == 'C') return command[p + 1] ? 2 : 1;
+  size_t n = 1;
+  if (letter == 's' || letter == 'i' || letter == 'f') {
+    while (IsDigit(command[p + n])) ++n;
+  }
+  return n;
+}
+
+int SlotNumber(const char* step) {
+  int k = 0;
+  for (const char* d = step + 1; IsDigit(*d); ++d) k = k * 10 + (*d - '0');
+  return k;
+}
+
+// The field a value lands in, from where the item page command leaves each value.
+int FieldOfString(int slot) { return slot == ITEM_TITLE_SLOT ? FIELD_TITLE : -1; }
+int FieldOfFloat(int slot) { return slot == ITEM_PRICE_SLOT ? FIELD_PRICE : -1; }
+int FieldOfInteger(int slot) {
+  if (slot == ITEM_BIDS_SLOT) return FIELD_BIDS;
+  if (slot == ITEM_MINUTES_SLOT) return FIELD_MINUTES_LEFT;
+  if (slot == ITEM_END_DATE_SLOT) return FIELD_END_DATE;
+  if (slot == ITEM_FEEDBACK_SLOT) return FIELD_FEEDBACK;
+  return -1;
+}
+
+// The byte under the cursor, or NUL at and past the end of the text.
+char ByteAtCursor(const char* text, int32_t cursor) {
+  if (cursor < 0) return '\0';
+  for (int32_t i = 0; i < cursor; ++i) {
+    if (text[i] == '\0') return '\0';
+  }
+  return text[cursor];
+}
+
+int Percent(int read, int pages) { return pages > 0 ? static_cast<int>(100LL * read / pages) : 100; }
+
+}  // namespace
+
+PageHealth CheckItemPage(const char* text) {
+  PageHealth health;
+  bool searched[ITEM_MARKER_COUNT] = {};
+  bool missed[ITEM_MARKER_COUNT] = {};
+  for (bool& read : health.fieldRead) read = false;
+
+  ScrapeRecord record{};
+  LoadItemPageCommand(record, text ? text : "");
+  ClearScrapeRecord(record);
+  const char* command = ITEM_PAGE_COMMAND;
+  bool markersHeld = true;  // every search since the last value found its marker
+  std::string step;
+  for (size_t p = 0; command[p]; p += step.size()) {
+    step.assign(command + p, StepLength(command, p));
+    char letter = step[0];
+    int32_t before = record.cursor;
+    bool valueThere = IsDigit(ByteAtCursor(record.text, before));
+    int field = -1;
+    int marker = -1;
+    switch (letter) {
+      case 'S': marker = record.nextInput; break;
+      case 's': marker = SlotNumber(step.c_str()); break;
+      case 'C': field = FieldOfString(SCRAPE_OUTPUT_BASE + record.nextOutput); break;
+      case 'F': field = FieldOfFloat(record.nextFloat); break;
+      case 'f': field = FieldOfFloat(SlotNumber(step.c_str())); break;
+      case 'I': case 'D': case 'Z': field = FieldOfInteger(record.nextInteger); break;
+      case 'i': field = FieldOfInteger(SlotNumber(step.c_str())); break;
+      default: break;
+    }
+    record.command = step.c_str();
+    RunScrapeCommand(record);
+    if (letter == 'S' || letter == 's') {
+      bool found = record.cursor != before;  // a found marker moves the cursor past itself
+      if (marker >= 0 && marker < ITEM_MARKER_COUNT) {
+        searched[marker] = true;
+        if (!found) missed[marker] = true;
+      }
+      if (!found) markersHeld = false;
+      continue;
+    }
+    if (letter == 'C') {
+      char*& captured = record.strings[SCRAPE_OUTPUT_BASE + record.nextOutput - 1];
+      valueThere = captured && captured[0] != '\0';
+      if (captured) GlobalFree(captured);
+      captured = nullptr;
+    }
+    if (field >= 0) health.fieldRead[field] = markersHeld && valueThere;
+    markersHeld = true;
+  }
+  for (int k = 0; k < ITEM_MARKER_COUNT; ++k) health.markerFound[k] = searched[k] && !missed[k];
+  return health;
+}
+
+void HealthTally::Add(const PageHealth& page) {
+  ++pages;
+  for (int f = 0; f < HEALTH_FIELD_COUNT; ++f) read[f] += page.fieldRead[f] ? 1 : 0;
+}
+
+void HealthTally::Add(const HealthTally& other) {
+  pages += other.pages;
+  for (int f = 0; f < HEALTH_FIELD_COUNT; ++f) read[f] += other.read[f];
+}
+
+std::string PageHealthLine(const std::string& label, const PageHealth& page) {
+  ScrapeRecord markers{};
+  LoadItemPageCommand(markers, "");
+  std::string missing, unread;
+  int found = 0, read = 0;
+  for (int k = 0; k < ITEM_MARKER_COUNT; ++k) {
+    if (page.markerFound[k]) ++found;
+    else missing += std::string(missing.empty() ? "" : ", ") + "\"" + markers.strings[k] + "\"";
+  }
+  for (int f = 0; f < HEALTH_FIELD_COUNT; ++f) {
+    if (page.fieldRead[f]) ++read;
+    else unread += std::string(unread.empty() ? "" : ", ") + HEALTH_FIELD_NAMES[f];
+  }
+  std::string line = label + ": markers " + std::to_string(found) + "/" + std::to_string(ITEM_MARKER_COUNT) +
+                     ", fields " + std::to_string(read) + "/" + std::to_string(HEALTH_FIELD_COUNT);
+  if (!missing.empty()) line += "; markers not found: " + missing;
+  if (!unread.empty()) line += "; empty or zero: " + unread;
+  return line;
+}
+
+std::vector<std::string> RateLines(const HealthTally& tally) {
+  std::vector<std::string> lines;
+  for (int f = 0; f < HEALTH_FIELD_COUNT; ++f) {
+    lines.push_back(std::string(HEALTH_FIELD_NAMES[f]) + " " + std::to_string(tally.read[f]) + "/" +
+                    std::to_string(tally.pages));
+  }
+  return lines;
+}
+
+std::vector<std::string> HealthWarnings(const HealthTally& tally, const HealthTally* earlier) {
+  std::vector<std::string> warnings;
+  if (tally.pages == 0) return warnings;
+  for (int f = 0; f < HEALTH_FIELD_COUNT; ++f) {
+    int now = Percent(tally.read[f], tally.pages);
+    std::string why;
+    if (100LL * tally.read[f] < static_cast<long long>(WARN_BELOW_PERCENT) * tally.pages) {
+      why = "under " + std::to_string(WARN_BELOW_PERCENT) + "%";
+    }
+    if (earlier && earlier->pages > 0) {
+      // Compared in exact fractions: now < before - 10 points.
+      long long lhs = 100LL * tally.read[f] * earlier->pages;
+      long long rhs = 100LL * earlier->read[f] * tally.pages - static_cast<long long>(WARN_DROP_POINTS) *
+                                                                  tally.pages * earlier->pages;
+      if (lhs < rhs) {
+        if (!why.empty()) why += ", ";
+        why += "down from " + std::to_string(Percent(earlier->read[f], earlier->pages)) + "% in earlier runs";
+      }
+    }
+    if (why.empty()) continue;
+    warnings.push_back(std::string(HEALTH_FIELD_NAMES[f]) + " read on " + std::to_string(now) + "% of " +
+                       std::to_string(tally.pages) + " item pages (" + why +
+                       "): the site's item pages may have changed");
+  }
+  return warnings;
+}
+
+void HealthReport::AddPage(const std::string& label, const char* text) {
+  PageHealth page = CheckItemPage(text);
+  tally.Add(page);
+  pageLines.push_back(PageHealthLine(label, page));
+}
+
+void WriteHealthDetails(std::FILE* out, const HealthReport& report, const char* prefix) {
+  for (const std::string& line : report.pageLines) std::fprintf(out, "%s%s\n", prefix, line.c_str());
+  std::fprintf(out, "%s%d item page%s read\n", prefix, report.tally.pages, report.tally.pages == 1 ? "" : "s");
+  for (const std::string& line : RateLines(report.tally)) std::fprintf(out, "%s%s\n", prefix, line.c_str());
+  std::fflush(out);
+}
+
+void WriteHealthWarnings(std::FILE* out, const HealthTally& tally, const HealthTally* earlier) {
+  for (const std::string& line : HealthWarnings(tally, earlier)) std::fprintf(out, "warning: %s\n", line.c_str());
+  std::fflush(out);
+}

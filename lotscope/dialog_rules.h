@@ -1,0 +1,33 @@
+// lotscope's dialog rules that need no window: box numbers, picker dates, cell texts, geometry.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The first 9 characters of a number box as a whole number: leading blanks, an optional sign,
+// decimal digits up to the first other character; no digits give 0.
+int32_t ReadBoxNumber(const char* text);
+
+// A date picker's whole displayed text split at "/" into month, day and year, each read from its
+// first character as the scanners read integers; a missing part reads as 0. The year is taken as
+// written: year * 10000 + month * 100 + day.
+int32_t DateFromPickerText(const char* text);
+
+// The price column: "%10.2f" of the price widened to a double.
+void FormatPriceCell(char* out, size_t size, float price);
+
+struct Placement {
+  int x, y, width, height;
+};
+
+// Where a size change puts the list, the viewer, the category list and the status bar.
+struct DialogLayout {
+  Placement list, viewer, category, status;
+};
+DialogLayout LayoutForClientSize(int width, int height);
+
+// The splitter band: the pointer's client y lies strictly between listHeight + 118 and + 138.
+bool OnSplitterBand(int y, int listHeight);
+// A drag to client y with the band grabbed: true, with the new list and viewer, when both keep
+// their least heights (list over 100, viewer over 95 pixels); false when nothing may move.
+bool SplitterDrag(int y, int clientWidth, int clientBottom, Placement& list, Placement& viewer);

@@ -1,0 +1,29 @@
+// lotscope's front-end operations: the status bar, the "ERROR" box and WM_ITEM_ADDED.
+#include "frontend_windows.h"
+
+#include <commctrl.h>
+
+#include "frontend.h"
+#include "search/run_state.h"
+
+namespace {
+
+HWND dialogWindow = nullptr;
+HWND statusBarWindow = nullptr;
+
+}  // namespace
+
+void UseFrontEndWindows(HWND dialog, HWND statusBar) {
+  dialogWindow = dialog;
+  statusBarWindow = statusBar;
+}
+
+void ShowStatus(const char* text) {
+  if (statusBarWindow) SendMessageA(statusBarWindow, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void ShowError(const char* text) { MessageBoxA(nullptr, text, "ERROR", MB_ICONERROR | MB_OK); }
+
+void ResultAdded(int) {
+  if (dialogWindow) SendMessageA(dialogWindow, WM_ITEM_ADDED, 0, 0);
+}

@@ -1,0 +1,37 @@
+// Resource and control ids of lotscope, shared by the resource script and the code.
+#pragma once
+
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
+
+#define IDR_MAINFRAME 128
+#define IDD_ABOUTBOX 100
+#define IDS_ABOUTBOX 101
+#define IDD_LOTSCOPE_DIALOG 102
+#define IDR_MENU 135
+
+#define IDC_KEYWORDS 1000
+#define IDC_CATEGORY 1001
+#define IDC_START_DATE 1002
+#define IDC_END_DATE 1003
+#define IDC_MAX_HITS 1004
+#define IDC_SELLER_RELIABILITY 1005
+#define IDC_LISTING_KIND 1007
+#define IDC_MINUTES_TO_END 1010
+#define IDC_SEARCH 1011
+#define IDC_MODE 1012
+#define IDC_RESULTS 1014
+#define IDC_STOP 1017
+#define IDC_MAX_PRICE 1020
+#define IDC_SEARCH_WITH_DATES 1028
+#define IDC_VIEWER 1031
+#define IDC_KEYWORDS_LABEL 1033
+#define IDC_SEARCH_DESCRIPTIONS 1034
+#define IDC_STATUS_BAR 10000
+
+#define ID_FILE_EXIT 32771
+#define ID_HELP_ABOUT 32772
+#define ID_HELP_HELP 32773
+
+#define IDM_ABOUTBOX 0x0010

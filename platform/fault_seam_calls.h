@@ -1,0 +1,23 @@
+// Inside the engine only: its GlobalAlloc, GlobalFree, socket, connect and WSAAsyncSelect calls
+// pass through the fault seam (fault_seam.h), which calls the system's own.
+#pragma once
+
+#include "fault_seam.h"
+
+HGLOBAL SeamGlobalAlloc(UINT flags, size_t bytes);
+HGLOBAL SeamGlobalFree(HGLOBAL block);
+SOCKET SeamSocket(int family, int type, int protocol);
+int SeamConnect(SOCKET s, const sockaddr* address, int length);
+int SeamAsyncSelect(SOCKET s, HWND window, UINT message, long events);
+
+// The Linux stand-in may name some of these by macros of its own; the seam calls those in turn.
+#undef GlobalAlloc
+#undef GlobalFree
+#undef socket
+#undef connect
+#undef WSAAsyncSelect
+#define GlobalAlloc(flags, bytes) SeamGlobalAlloc(flags, bytes)
+#define GlobalFree(block) SeamGlobalFree(block)
+#define socket(family, type, protocol) SeamSocket(family, type, protocol)
+#define connect(s, address, length) SeamConnect(s, address, length)
+#define WSAAsyncSelect(s, window, message, events) SeamAsyncSelect(s, window, message, events)

@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# Command-line checks of the parse-health report (--health on a search, scrape --health) and of
+# the saved-search commands (save, saved, forget, run, history) against the scripted server.
+# usage: lotquery_saved_test.sh LOTQUERY WIRE_SERVE [RUNNER...]   (e.g. RUNNER = wine: the Windows
+# build, which has the health report but no saved searches)
+set -u
+LOTQUERY="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; WIRE="$2"; shift 2
+RUNNER=("$@")
+if [ "${#RUNNER[@]}" -gt 0 ]; then export WINEDEBUG=${WINEDEBUG:--all}; fi
+HERE="$(cd "$(dirname "$0")" && pwd)"
+CASES="$HERE/saved_cases"
+SEARCH_CASES="$HERE/search_cases"
+PAGE="$HERE/../data/blue_vase.html"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+[ -f "$PAGE" ] && [ -d "$CASES" ] && [ -d "$SEARCH_CASES" ] || { echo "FAIL: test data missing" >&2; exit 1; }
+
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+expect_eq() {  # name expected actual
+  if [ "$2" != "$3" ]; then fail "$1"; diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") >&2; fi
+}
+expect_has() {  # name needle file
+  grep -qF -- "$2" "$3" || { fail "$1: no line with '$2'"; cat "$3" >&2; }
+}
+expect_lacks() {  # name needle file
+  if grep -qF -- "$2" "$3"; then fail "$1: a line with '$2'"; cat "$3" >&2; fi
+}
+
+start_server() {  # CASEFILE: serves it, points the three hosts at it
+  rm -f "$tmp/in"; mkfifo "$tmp/in"
+  "$WIRE" "$1" < "$tmp/in" > "$tmp/server.out" 2> "$tmp/server.err" &
+  SERVER=$!
+  exec 7> "$tmp/in"
+  for _ in $(seq 200); do grep -q '^listening' "$tmp/server.out" && break; sleep 0.02; done
+  local address; address="$(sed -n 's/^listening on //p' "$tmp/server.out")"
+  export GAVELRY_SEARCH_HOST="$address" GAVELRY_ITEM_HOST="$address" GAVELRY_LISTINGS_HOST="$address"
+}
+stop_server() {
+  exec 7>&-
+  wait "$SERVER"
+}
+lotquery() { "${RUNNER[@]}" "$LOTQUERY" "$@" > "$tmp/out" 2> "$tmp/err"; status=$?; }
+
+# --health on a search: a line for each item page, the rates, and a warning for each field under
+# 90%. The results on standard output are those of the same search without it.
+start_server "$CASES/health_pages.case"
+lotquery --format tsv vase
+stop_server
+cp "$tmp/out" "$tmp/plain.out"
+start_server "$CASES/health_pages.case"
+lotquery --health --format tsv vase
+stop_server
+expect_eq "health exit" 0 "$status"
+expect_eq "health leaves the results alone" "$(cat "$tmp/plain.out")" "$(cat "$tmp/out")"
+expect_eq "health report" "$(printf '%s\n' \
+  'health: item 31: markers 9/9, fields 6/6' \
+  'health: item 32: markers 8/9, fields 5/6; markers not found: "<b>$"; empty or zero: price' \
+  'health: item 33: markers 8/9, fields 5/6; markers not found: "Feedback"; empty or zero: feedback' \
+  'health: 3 item pages read' 'health: title 3/3' 'health: price 2/3' 'health: bids 3/3' \
+  'health: minutesLeft 3/3' 'health: endDate 3/3' 'health: feedback 2/3' \
+  "warning: price read on 66% of 3 item pages (under 90%): the site's item pages may have changed" \
+  "warning: feedback read on 66% of 3 item pages (under 90%): the site's item pages may have changed")" \
+  "$(grep -E '^(health|warning): ' "$tmp/err")"
+
+# scrape --health over saved pages: the same report on standard output; a file that cannot be
+# read makes the exit status 1 and the others are still reported.
+sed 's/Time left/Time to go/' "$PAGE" > "$tmp/no_time.html"
+lotquery scrape --health "$PAGE" "$tmp/no_time.html"
+expect_eq "scrape health exit" 0 "$status"
+expect_has "scrape health whole page" "blue_vase.html: markers 9/9, fields 6/6" "$tmp/out"
+expect_has "scrape health page without Time left" \
+  'no_time.html: markers 8/9, fields 5/6; markers not found: "Time left"; empty or zero: minutesLeft' "$tmp/out"
+expect_has "scrape health rate" "minutesLeft 1/2" "$tmp/out"
+expect_has "scrape health warning" "warning: minutesLeft read on 50% of 2 item pages" "$tmp/out"
+lotquery scrape --health "$PAGE" "$tmp/missing.html"
+expect_eq "scrape health missing file exit" 1 "$status"
+expect_has "scrape health still reports" "1 item page read" "$tmp/out"
+lotquery scrape --health --command S "$PAGE"
+expect_eq "scrape health with a command is usage" 2 "$status"
+
+if [ "${#RUNNER[@]}" -gt 0 ]; then
+  # The Windows build: no store, and it says so.
+  lotquery run jugs
+  expect_eq "windows run exit" 2 "$status"
+  expect_has "windows run says why" "saved searches are not part of the Windows build" "$tmp/err"
+  lotquery --help
+  expect_has "windows help says so" "are not part of the Windows" "$tmp/out"
+else
+  # The store: by default in the data folder.
+  export XDG_DATA_HOME="$tmp/data"
+  lotquery save jugs --max-price 100 --hits 20 vase
+  expect_eq "save exit" 0 "$status"
+  [ -s "$tmp/data/gavelry/saved-searches.db" ] || fail "no store in \$XDG_DATA_HOME/gavelry/"
+  lotquery saved
+  expect_eq "saved list" "$(printf 'jugs\t--max-price 100 --hits 20 vase\t0 runs')" "$(cat "$tmp/out")"
+
+  # First run: everything new, with the change column; the filters are those saved.
+  start_server "$SEARCH_CASES/two_items.case"
+  lotquery run jugs --format tsv
+  stop_server
+  expect_eq "first run exit" 0 "$status"
+  expect_eq "first run" "$(printf 'itemNumber\ttitle\tprice\tbids\tminutesLeft\tendDate\tfeedback\tchange\n12\tGreen jug\t7.00\t0\t45\t20011219\t3\tnew')" "$(cat "$tmp/out")"
+  expect_has "run sends the saved search" "maxPrice=100.000000" "$tmp/server.out"
+  expect_has "run sends the saved hits" "maxRecordsReturned=20&" "$tmp/server.out"
+
+  # The item host is down: exit 1 as for a search, nothing on standard output, and the next run
+  # is compared with the run before the failure.
+  start_server "$SEARCH_CASES/two_items.case"
+  GAVELRY_ITEM_HOST=127.0.0.1:1 lotquery run jugs --format tsv
+  stop_server
+  expect_eq "failed run exit" 1 "$status"
+  expect_eq "failed run prints no items" "" "$(cat "$tmp/out")"
+  expect_has "failed run error" "Could not connect to ebay server" "$tmp/err"
+  start_server "$SEARCH_CASES/two_items.case"
+  lotquery run jugs --format json
+  stop_server
+  expect_eq "run after the failure" '{"title": "Green jug", "price": 7, "bids": 0, "itemNumber": 12, "minutesLeft": 45, "endDate": 20011219, "feedback": 3, "change": "same"}' "$(cat "$tmp/out")"
+  lotquery history jugs
+  expect_eq "history runs" "3" "$(tail -n +2 "$tmp/out" | wc -l | tr -d ' ')"
+  expect_has "history failure" "Could not connect to ebay server" "$tmp/out"
+  lotquery history jugs --format json
+  expect_eq "history items" 2 "$(grep -c '"itemNumber": 12' "$tmp/out")"
+  expect_has "history json" '"run": 3, "seenAt": "' "$tmp/out"
+
+  # A run that times out (the second item page never comes) fails the same way and keeps the
+  # baseline: the item it did read is not taken for the whole catalog.
+  lotquery save slow --timeout 1 vase
+  start_server "$SEARCH_CASES/two_items.case"
+  lotquery run slow --format tsv
+  stop_server
+  start_server "$SEARCH_CASES/hold_second_item.case"
+  lotquery run slow --format tsv
+  stop_server
+  expect_eq "timed-out run exit" 1 "$status"
+  expect_eq "timed-out run prints no items" "" "$(cat "$tmp/out")"
+  expect_has "timed-out run says so" "the server sent nothing for 1 seconds" "$tmp/err"
+  start_server "$SEARCH_CASES/two_items.case"
+  lotquery run slow --format tsv
+  stop_server
+  expect_eq "after the timeout" "$(printf 'same\nsame')" "$(tail -n +2 "$tmp/out" | cut -f8)"
+  lotquery history slow
+  expect_has "history of the timeout" "the server sent nothing for 1 seconds" "$tmp/out"
+  lotquery forget slow
+
+  # A listing is saved as a listing: the path word, the category and the filter come back.
+  lotquery save going12 --listing going --category 12 --min-feedback 5
+  start_server "$SEARCH_CASES/listing.case"
+  lotquery run going12 --format tsv
+  stop_server
+  expect_eq "listing run exit" 0 "$status"
+  expect_eq "listing run" "$(printf '21\tnew\n22\tnew\n23\tnew')" "$(tail -n +2 "$tmp/out" | cut -f1,8)"
+  expect_has "listing run path" 'GET /aw/listings/going/category12/page2.html' "$tmp/server.out"
+  lotquery forget going12
+  expect_eq "forget listing exit" 0 "$status"
+
+  # A category given by name is saved as its number: a run from another folder (cron's) needs no
+  # category file. csv as a search writes it, with the change column.
+  printf 'Pottery 7\nGoing_things 12\n' > "$tmp/category"
+  (cd "$tmp" && "$LOTQUERY" save named --listing going --category Going_things > "$tmp/out" 2> "$tmp/err"); status=$?
+  expect_eq "save by category name exit" 0 "$status"
+  lotquery saved
+  expect_has "saved with the number" "$(printf 'named\t--listing going --category 12\t')" "$tmp/out"
+  start_server "$SEARCH_CASES/listing.case"
+  lotquery run named --format csv
+  stop_server
+  expect_eq "csv run exit" 0 "$status"
+  expect_eq "csv run header" "$(printf 'itemNumber,title,price,bids,minutesLeft,endDate,feedback,change\r')" "$(head -n 1 "$tmp/out")"
+  expect_eq "csv run marks" "$(printf 'new\r\nnew\r\nnew\r')" "$(tail -n +2 "$tmp/out" | cut -d, -f8)"
+  (cd "$tmp" && "$LOTQUERY" save unnamed --listing going --category No_such > "$tmp/out" 2> "$tmp/err"); status=$?
+  expect_eq "save with an unknown category name" 2 "$status"
+  lotquery forget named
+
+  # A saved search's run warns of pages read badly even without --health, and tells how far the
+  # rate fell against the earlier runs.
+  lotquery save pages vase
+  start_server "$SEARCH_CASES/two_items.case"
+  lotquery run pages --new-only
+  stop_server
+  expect_lacks "no warning while every page reads" "warning" "$tmp/err"
+  start_server "$CASES/health_pages.case"
+  lotquery run pages --new-only
+  stop_server
+  expect_eq "warning run exit" 0 "$status"
+  expect_has "warning on a run" \
+    "warning: price read on 66% of 3 item pages (under 90%, down from 100% in earlier runs): the site's item pages may have changed" \
+    "$tmp/err"
+  expect_lacks "no page lines without --health" "health: item" "$tmp/err"
+
+  # Bad usage exits 2, a store problem or a name taken 1.
+  for args in "run" "run nosuch" "run jugs --format xml" "run jugs --bogus" "save" "save -x vase" \
+              "save jugs2 --format json vase" "save jugs2" "history nosuch" "forget" "saved extra" \
+              "run jugs --store"; do
+    # shellcheck disable=SC2086
+    lotquery $args
+    expect_eq "usage exit for '$args'" 2 "$status"
+  done
+  lotquery save jugs vase
+  expect_eq "name taken exit" 1 "$status"
+  expect_has "name taken says so" 'there is a saved search named "jugs"' "$tmp/err"
+  lotquery forget nosuch
+  expect_eq "forget unknown exit" 1 "$status"
+  lotquery run jugs --store "$tmp/no/such/folder/store.db"
+  expect_eq "unusable store exit" 1 "$status"
+  lotquery forget jugs
+  expect_eq "forget exit" 0 "$status"
+  lotquery saved
+  expect_eq "forgotten" "$(printf 'pages\tvase\t2 runs, last ')" "$(sed 's/last .*/last /' "$tmp/out")"
+  lotquery run --help
+  expect_eq "run help exit" 0 "$status"
+  expect_has "run help" "--new-only" "$tmp/out"
+fi
+
+if [ "$failures" -ne 0 ]; then echo "$failures check(s) failed" >&2; exit 1; fi
+echo "lotquery health and saved-search checks passed"

@@ -1,0 +1,91 @@
+// Real input for the GUI driver: SendInput for keys and the mouse, the picker set remotely.
+#include "real_input.h"
+
+#include <commctrl.h>
+
+#include <cstdlib>
+
+#include "remote_controls.h"
+
+namespace {
+
+const DWORD STEP_PAUSE_MS = 15;
+
+void SendKey(WORD key, bool up) {
+  INPUT input = {};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof input);
+}
+
+void SendButton(DWORD flags) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  SendInput(1, &input, sizeof input);
+  Sleep(STEP_PAUSE_MS);
+}
+
+// Puts the pointer on a point of the window's client area, as the hand moves it there.
+void PointerAt(HWND window, POINT client) {
+  POINT screen = client;
+  ClientToScreen(window, &screen);
+  SetCursorPos(screen.x, screen.y);
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = (screen.x * 65535 + GetSystemMetrics(SM_CXSCREEN) / 2) / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = (screen.y * 65535 + GetSystemMetrics(SM_CYSCREEN) / 2) / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof input);
+  Sleep(STEP_PAUSE_MS);
+}
+
+}  // namespace
+
+bool PressKey(const std::string& key) {
+  WORD code = 0;
+  if (key == "enter") code = VK_RETURN;
+  else if (key == "escape") code = VK_ESCAPE;
+  else if (key == "tab") code = VK_TAB;
+  else code = static_cast<WORD>(std::atoi(key.c_str()));
+  if (code == 0) return false;
+  SendKey(code, false);
+  Sleep(STEP_PAUSE_MS);
+  SendKey(code, true);
+  Sleep(STEP_PAUSE_MS);
+  return true;
+}
+
+void DoubleClickAt(HWND window, POINT client) {
+  PointerAt(window, client);
+  SendButton(MOUSEEVENTF_LEFTDOWN);
+  SendButton(MOUSEEVENTF_LEFTUP);
+  SendButton(MOUSEEVENTF_LEFTDOWN);
+  SendButton(MOUSEEVENTF_LEFTUP);
+}
+
+void DragAt(HWND window, int x, int from, int to, int step) {
+  PointerAt(window, POINT{x, from});
+  SendButton(MOUSEEVENTF_LEFTDOWN);
+  if (step < 1) step = 1;
+  if (to < from) step = -step;
+  for (int y = from + step; (step > 0 ? y < to : y > to); y += step) PointerAt(window, POINT{x, y});
+  PointerAt(window, POINT{x, to});
+  SendButton(MOUSEEVENTF_LEFTUP);
+}
+
+void MoveTo(HWND window, POINT client) { PointerAt(window, client); }
+
+bool SetPickerDate(HWND picker, int month, int day, int year) {
+  SYSTEMTIME time = {};
+  time.wYear = static_cast<WORD>(year);
+  time.wMonth = static_cast<WORD>(month);
+  time.wDay = static_cast<WORD>(day);
+  RemoteBlock block(picker, sizeof time);
+  if (!block.Ok() || !block.Write(0, &time, sizeof time)) return false;
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(block.At(0)), SMTO_NORMAL,
+                             5000, &result) != 0 &&
+         result != 0;
+}
