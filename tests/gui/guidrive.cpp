@@ -45,7 +45,8 @@ struct Failure {
 
 struct Driver {
   Target target;
-  std::vector<HANDLE> heldFiles;  // opened with no sharing, so that no other process may open them
+  std::vector<HANDLE> heldFiles;
+  LARGE_INTEGER stopwatchStart = {};  // opened with no sharing, so that no other process may open them
   std::string where;  // "file:line" of the command running
 
   [[noreturn]] void Fail(const std::string& message) { throw Failure{message}; }
@@ -448,6 +449,20 @@ void Driver::Run(const std::vector<std::string>& a) {
       return have >= want;
     };
     if (!WaitFor(TimeoutArg(a, 3), count)) Fail(a[1] + " has " + std::to_string(have) + " lines, not " + a[2]);
+  }
+  else if (c == "stopwatch") {
+    Need(a, 2, "stopwatch start|print");
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    if (a[1] == "start") stopwatchStart = now;
+    else std::cout << "stopwatch " << (now.QuadPart - stopwatchStart.QuadPart) * 1000 / frequency.QuadPart << " ms" << std::endl;
+  }
+  else if (c == "show") {
+    Need(a, 2, "show 0|1 [CONTROL]");
+    HWND w = a.size() > 2 ? Control(a[2]) : Main();
+    ShowWindow(w, a[1] == "1" ? SW_SHOW : SW_HIDE);
+    Sync(Main());
   }
   else if (c == "hold-file") {
     Need(a, 2, "hold-file PATH");
