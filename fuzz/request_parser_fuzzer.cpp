@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SessionResult result = ProcessInput(in, out, hooks, limits);
     if (full) FUZZ_CHECK(out.size() == before);  // nothing more while replies wait unread
     FUZZ_CHECK(in.size() <= fed);
-    if (result == SessionResult::CLOSE) break;
+    if (result != SessionResult::WAITING) break;  // the connection is closed
     if (++pieces % (readerPace % 8 + 1) == 0) out.clear();  // the client reads now and then
   }
   return 0;

@@ -11,6 +11,7 @@
 #include "saved_store.h"
 #include "search_command.h"
 #include "search_options.h"
+#include "search_reporter.h"
 #include "text_out.h"
 
 const char SAVED_USAGE[] =
@@ -35,8 +36,10 @@ const char SAVED_USAGE[] =
 
 namespace {
 
+// One line that says what is wrong, and where the rest is told (as a search's usage errors do).
 int Usage(const std::string& command, const std::string& problem) {
-  std::fprintf(stderr, "lotquery %s: %s\n\n%s", command.c_str(), problem.c_str(), SAVED_USAGE);
+  std::fprintf(stderr, "lotquery %s: %s (usage: lotquery %s --help)\n", command.c_str(), OneLine(problem).c_str(),
+               command.c_str());
   return 2;
 }
 

@@ -194,6 +194,7 @@ else
     # shellcheck disable=SC2086
     lotquery $args
     expect_eq "usage exit for '$args'" 2 "$status"
+    expect_eq "usage is one line for '$args'" 1 "$(wc -l < "$tmp/err" | tr -d ' ')"
   done
   lotquery save jugs vase
   expect_eq "name taken exit" 1 "$status"

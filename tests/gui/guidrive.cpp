@@ -201,7 +201,8 @@ struct Driver {
   // sent after it is answered at the first of the two.
   void Act(HWND to, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!SendNotifyMessageA(to, message, wParam, lParam)) Fail("cannot reach the window");
-    if (!Sync(to, 60000)) Fail("the program does not answer");
+    // A command may close the window (Exit): no answer from a window gone is no failure.
+    if (!Sync(to, 60000) && IsWindow(to)) Fail("the program does not answer");
   }
 
   void PostCommand(HWND to, int id, int code, HWND from) {
@@ -494,7 +495,7 @@ void Driver::RunRealInput(const std::vector<std::string>& a) {
     Need(a, 3, "press CONTROL enter|escape|tab|VK");
     Focus(Control(a[1]));
     if (!PressKey(a[2])) Fail("no key " + a[2]);
-    Sync(Main());  // the program may end on this key: no answer is no failure here
+    if (IsWindow(target.main)) Sync(target.main);  // the key may have closed the window
   } else if (c == "mouse-double-click") {
     Need(a, 3, "mouse-double-click LIST ROW | mouse-double-click CONTROL X Y");
     HWND control = Control(a[1]);

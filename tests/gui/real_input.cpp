@@ -6,10 +6,12 @@
 #include <cstdlib>
 
 #include "remote_controls.h"
+#include "target.h"
 
 namespace {
 
 const DWORD STEP_PAUSE_MS = 15;
+const DWORD FOLLOW_PAUSE_MS = 60;
 
 void SendKey(WORD key, bool up) {
   INPUT input = {};
@@ -70,8 +72,16 @@ void DragAt(HWND window, int x, int from, int to, int step) {
   SendButton(MOUSEEVENTF_LEFTDOWN);
   if (step < 1) step = 1;
   if (to < from) step = -step;
-  for (int y = from + step; (step > 0 ? y < to : y > to); y += step) PointerAt(window, POINT{x, y});
+  // Each step waits for the program to have followed it, as a hand waits for the band: a pointer
+  // that runs ahead leaves the band, and the dialog then no longer hears it.
+  HWND top = GetAncestor(window, GA_ROOT);
+  for (int y = from + step; (step > 0 ? y < to : y > to); y += step) {
+    PointerAt(window, POINT{x, y});
+    Sleep(FOLLOW_PAUSE_MS);
+    Sync(top);
+  }
   PointerAt(window, POINT{x, to});
+  Sleep(FOLLOW_PAUSE_MS);
   SendButton(MOUSEEVENTF_LEFTUP);
 }
 

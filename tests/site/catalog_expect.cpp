@@ -8,6 +8,9 @@
 //                                              file whose category has 20 to 80 open items
 //   catalog_expect DB NOW pick MIN             the first title word (of six letters or more)
 //                                              matching between MIN and 2 * MIN open items
+// A keyword or listing followed by "lotscope" prints lotscope's cells instead (title, "%10.2f"
+// price, bids, time left, end date, seller, item) and takes the item filters after it:
+//   --max-price WHOLE --min-feedback N --max-minutes N --from YYYYMMDD --to YYYYMMDD
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "catalog_rows.h"
+#include "dialog_rules.h"
 #include "result_text.h"
 
 namespace {
@@ -49,6 +53,46 @@ void PrintCells(const CatalogRow& r, int64_t now) {
               static_cast<unsigned>(r.bids), left, end, static_cast<unsigned>(r.id));
 }
 
+// lotscope's item filter, as the user sets it; a value of 0 leaves its test off.
+struct Filters {
+  long long maxPriceCents = -1;
+  int minFeedback = 0, maxMinutes = 0, from = 0, to = 0;
+};
+
+bool ReadFilters(int argc, char** argv, int from, Filters& f) {
+  if ((argc - from) % 2 != 0) return false;
+  for (int i = from; i + 1 < argc; i += 2) {
+    std::string name = argv[i];
+    long long v = std::atoll(argv[i + 1]);
+    if (name == "--max-price") f.maxPriceCents = v * 100;
+    else if (name == "--min-feedback") f.minFeedback = static_cast<int>(v);
+    else if (name == "--max-minutes") f.maxMinutes = static_cast<int>(v);
+    else if (name == "--from") f.from = static_cast<int>(v);
+    else if (name == "--to") f.to = static_cast<int>(v);
+    else return false;
+  }
+  return true;
+}
+
+bool Passes(const CatalogRow& r, const Filters& f, int64_t now) {
+  int32_t date = ExpectedDateNumber(r.ends);
+  if (f.from > 0 && date < f.from) return false;
+  if (f.to > 0 && date > f.to) return false;
+  if (f.maxMinutes > 0 && ExpectedMinutesLeft(now, r.ends) > f.maxMinutes) return false;
+  if (f.minFeedback > 0 && std::max(0, r.rating) < f.minFeedback) return false;
+  if (f.maxPriceCents >= 0 && r.priceCents > f.maxPriceCents) return false;
+  return true;
+}
+
+void PrintLotscopeCells(const CatalogRow& r, int64_t now) {
+  char price[32], left[64], date[64];
+  FormatPriceCell(price, sizeof price, static_cast<float>(static_cast<double>(r.priceCents) / 100.0));
+  FormatTimeLeft(left, sizeof left, ExpectedMinutesLeft(now, r.ends));
+  FormatEndDate(date, sizeof date, ExpectedDateNumber(r.ends));
+  std::printf("%s\t%s\t%d\t%s\t%s\t%d\t%lld\n", r.title.c_str(), price, r.bids, left, date, std::max(0, r.rating),
+              static_cast<long long>(r.id));
+}
+
 // The page's text for these rows, CR LF line breaks, as the Browser command writes it.
 void PrintPage(const std::vector<CatalogRow>& rows, const std::string& host) {
   std::printf("<HTML>\r\n<HEAD>\r\n<TITLE> Search Results </TITLE>\r\n<BODY><BR><BR>\r\n");
@@ -68,7 +112,13 @@ void PrintPage(const std::vector<CatalogRow>& rows, const std::string& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5 && !(argc == 7 && std::string(argv[5]) == "page")) {
+  bool lotscope = argc >= 6 && std::string(argv[5]) == "lotscope";
+  Filters filters;
+  if (lotscope && !ReadFilters(argc, argv, 6, filters)) {
+    std::fprintf(stderr, "catalog_expect: lotscope takes --max-price, --min-feedback, --max-minutes, --from, --to\n");
+    return 2;
+  }
+  if (!lotscope && argc != 5 && !(argc == 7 && std::string(argv[5]) == "page")) {
     std::fprintf(stderr, "usage: catalog_expect DB NOW keyword WORD | listing CATEGORY | pick MIN\n");
     return 2;
   }
@@ -130,7 +180,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::sort(expected.begin(), expected.end(), EndOrder);
-  if (argc == 7) {
+  if (lotscope) {
+    for (const CatalogRow& r : expected) {
+      if (Passes(r, filters, now)) PrintLotscopeCells(r, now);
+    }
+  } else if (argc == 7) {
     PrintPage(expected, argv[6]);
   } else {
     for (const CatalogRow& r : expected) PrintCells(r, now);
