@@ -8,6 +8,7 @@
 #include "dialog_rules.h"
 #include "frontend.h"
 #include "frontend_windows.h"
+#include "paint_hold.h"
 #include "resource.h"
 #include "search/dispatch.h"
 #include "search/hosts.h"
@@ -74,7 +75,6 @@ bool CLotscopeDlg::ProcessMessageMap(UINT message, WPARAM wParam, LPARAM lParam,
       {WM_COMMAND, IDC_MAX_PRICE, EN_CHANGE, &Self::OnMaxPriceChange},
       {WM_NOTIFY, IDC_RESULTS, static_cast<UINT>(NM_DBLCLK), &Self::OnResultDoubleClick},
       {WM_SIZE, 0, 0, &Self::OnSize},
-      {WM_TIMER, 0, 0, &Self::OnTimer},
       {WM_COMMAND, ID_FILE_EXIT, 0, &Self::OnExit},
       {WM_COMMAND, ID_HELP_ABOUT, 0, &Self::OnAbout},
       {WM_COMMAND, ID_HELP_HELP, 0, &Self::OnHelpPage},
@@ -171,7 +171,7 @@ LRESULT CLotscopeDlg::OnSearch(WPARAM, LPARAM) {
   }
   PrepareSearch();
   m_rowCount = 0;
-  ReleaseListPainting();
+  ReleasePainting(m_results.m_hWnd);
   m_results.DeleteAllItems();
   m_keywords.GetWindowText(m_keywordText, sizeof m_keywordText);
   SetQueryFromKeywords(m_keywordText);

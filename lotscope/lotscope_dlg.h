@@ -49,9 +49,6 @@ class CLotscopeDlg : public CDialog {
   void AddResultRow();
   void DropRowsPastResults();
   void OnSplitterMouse(WPARAM wParam, LPARAM lParam);
-  void HoldListPainting();
-  void ReleaseListPainting();
-  LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
 
   CButton m_searchDescriptions;
   CStatic m_keywordsLabel;
@@ -74,7 +71,4 @@ class CLotscopeDlg : public CDialog {
   int m_searchMode = 0;  // 0 keyword mode, 1 category mode
   int m_rowCount = 0;    // rows shown in the result list
   char m_keywordText[100] = "";
-  static const UINT_PTR LIST_PAINT_TIMER = 1;
-  static const UINT LIST_PAINT_DELAY_MS = 100;
-  bool m_listPaintingHeld = false;  // rows added since the list last painted
 };

@@ -3,6 +3,7 @@
 
 #include "dialog_rules.h"
 #include "lotscope_dlg.h"
+#include "paint_hold.h"
 #include "resource.h"
 #include "result_text.h"
 #include "search/dispatch.h"
@@ -48,7 +49,8 @@ void CLotscopeDlg::AddResultRow() {
   if (r < 0 || r >= searchRun.capacity || !searchRun.results) return;
   const ItemResult& result = searchRun.results[r];
   char cell[64];
-  HoldListPainting();
+  // The row is in the list at once; the list paints the rows added meanwhile together.
+  HoldPainting(m_results.m_hWnd);
   m_results.InsertItem(r, result.title ? result.title : "");
   FormatPriceCell(cell, sizeof cell, result.price);
   m_results.SetItemText(r, 1, cell);
@@ -63,30 +65,6 @@ void CLotscopeDlg::AddResultRow() {
   std::snprintf(cell, sizeof cell, "%i", static_cast<int>(result.itemNumber));
   m_results.SetItemText(r, 6, cell);
   ++m_rowCount;
-}
-
-// The rows are in the list at once; the list repaints them together a moment later. Under Wine
-// every row added to a list with both scroll bars repaints the two bars on the spot, which costs
-// several times what fetching the item did.
-void CLotscopeDlg::HoldListPainting() {
-  if (m_listPaintingHeld) return;
-  m_results.SendMessage(WM_SETREDRAW, FALSE);
-  m_listPaintingHeld = SetTimer(m_hWnd, LIST_PAINT_TIMER, LIST_PAINT_DELAY_MS, nullptr) != 0;
-  if (!m_listPaintingHeld) m_results.SendMessage(WM_SETREDRAW, TRUE);
-}
-
-void CLotscopeDlg::ReleaseListPainting() {
-  if (!m_listPaintingHeld) return;
-  KillTimer(m_hWnd, LIST_PAINT_TIMER);
-  m_listPaintingHeld = false;
-  m_results.SendMessage(WM_SETREDRAW, TRUE);
-  InvalidateRect(m_results.m_hWnd, nullptr, FALSE);
-}
-
-LRESULT CLotscopeDlg::OnTimer(WPARAM wParam, LPARAM lParam) {
-  if (wParam != LIST_PAINT_TIMER) return DefWindowProc(WM_TIMER, wParam, lParam);
-  ReleaseListPainting();
-  return 0;
 }
 
 // After a smaller hit count the arrays may hold fewer results than the list shows rows.
