@@ -26,21 +26,6 @@
 
 namespace {
 
-std::set<std::string> Words(const std::string& title) {
-  std::set<std::string> words;
-  std::string word;
-  for (char ch : title + " ") {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (std::isalnum(c) || c >= 0x80) {
-      word += static_cast<char>(std::tolower(c));
-    } else if (!word.empty()) {
-      words.insert(word);
-      word.clear();
-    }
-  }
-  return words;
-}
-
 bool EndOrder(const CatalogRow& a, const CatalogRow& b) { return a.ends != b.ends ? a.ends < b.ends : a.id < b.id; }
 
 void PrintCells(const CatalogRow& r, int64_t now) {
@@ -133,7 +118,7 @@ int main(int argc, char** argv) {
   std::vector<CatalogRow> expected;
   if (mode == "keyword") {
     for (const CatalogRow& r : rows) {
-      if (open(r) && Words(r.title).count(arg)) expected.push_back(r);
+      if (open(r) && TitleWords(r.title).count(arg)) expected.push_back(r);
     }
   } else if (mode == "listing") {
     std::map<int64_t, const CatalogRow*> byId;
@@ -163,7 +148,7 @@ int main(int argc, char** argv) {
     std::map<std::string, int> counts;
     for (const CatalogRow& r : rows) {
       if (!open(r)) continue;
-      for (const std::string& w : Words(r.title)) {
+      for (const std::string& w : TitleWords(r.title)) {
         if (w.size() >= 6 && std::all_of(w.begin(), w.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) ++counts[w];
       }
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ std::vector<int64_t> ItemsOfCategory(const std::string& db, int64_t category);
 // What the item page should make the client read, computed here from the catalog's values.
 int32_t ExpectedMinutesLeft(int64_t now, int64_t ends);
 int32_t ExpectedDateNumber(int64_t t);
+
+// The lower-case words of a title, as the site's keyword search matches them.
+std::set<std::string> TitleWords(const std::string& title);
 
 // The path of the 2001 catalog, imported from the 30 files once per test program.
 const std::string& Catalog2001();

@@ -24,21 +24,6 @@ bool LotquerySearches() {
   return help.out.find("--listing") != std::string::npos || help.err.find("--listing") != std::string::npos;
 }
 
-std::set<std::string> Words(const std::string& title) {
-  std::set<std::string> words;
-  std::string word;
-  for (char ch : title + " ") {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (std::isalnum(c) || c >= 0x80) {
-      word += static_cast<char>(std::tolower(c));
-    } else if (!word.empty()) {
-      words.insert(word);
-      word.clear();
-    }
-  }
-  return words;
-}
-
 bool Open(const CatalogRow& r) { return r.started <= NOW_2001 && NOW_2001 < r.ends; }
 
 bool EndOrder(const CatalogRow& a, const CatalogRow& b) { return a.ends != b.ends ? a.ends < b.ends : a.id < b.id; }
@@ -83,7 +68,7 @@ TEST_F(LotqueryEndToEnd, KeywordSearchOfThe2001Data) {
   std::map<std::string, int> counts;
   for (const CatalogRow& r : rows_) {
     if (!Open(r)) continue;
-    for (const std::string& w : Words(r.title)) {
+    for (const std::string& w : TitleWords(r.title)) {
       if (w.size() >= 6) ++counts[w];
     }
   }
@@ -95,7 +80,7 @@ TEST_F(LotqueryEndToEnd, KeywordSearchOfThe2001Data) {
   ASSERT_FALSE(keyword.empty());
   std::vector<CatalogRow> expected;
   for (const CatalogRow& r : rows_) {
-    if (Open(r) && Words(r.title).count(keyword) != 0) expected.push_back(r);
+    if (Open(r) && TitleWords(r.title).count(keyword) != 0) expected.push_back(r);
   }
   std::sort(expected.begin(), expected.end(), EndOrder);
   std::string upper = keyword;

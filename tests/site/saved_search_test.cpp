@@ -162,22 +162,6 @@ TEST_F(SavedSearch, HealthOnARun) {
   EXPECT_EQ(r.err.find("may have changed"), std::string::npos) << r.err;
 }
 
-// The lower-case words of a title, as the site's keyword search matches them.
-std::set<std::string> Words(const std::string& title) {
-  std::set<std::string> words;
-  std::string word;
-  for (char ch : title + " ") {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (std::isalnum(c) || c >= 0x80) {
-      word += static_cast<char>(std::tolower(c));
-    } else if (!word.empty()) {
-      words.insert(word);
-      word.clear();
-    }
-  }
-  return words;
-}
-
 TEST(SearchHealth, PagesOfThe2001DataReadWhole) {
   // The site's pages of real auctions: every field read on every page, but the feedback of sellers
   // whose rating is negative (the walk reads no digit after ">(" there and leaves 0). The keyword
@@ -189,7 +173,7 @@ TEST(SearchHealth, PagesOfThe2001DataReadWhole) {
   std::map<std::string, std::vector<const CatalogRow*>> matches;
   for (const CatalogRow& r : rows) {
     if (r.started > now || now >= r.ends) continue;
-    for (const std::string& w : Words(r.title)) {
+    for (const std::string& w : TitleWords(r.title)) {
       if (w.size() >= 6) matches[w].push_back(&r);
     }
   }
