@@ -1,13 +1,13 @@
 // WriteResultsPage: one table row per result, linking to the item's page on the item host.
 #include "results_page.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 
 #include "frontend.h"
 #include "search/hosts.h"
 #include "search/run_state.h"
+#include "string_printf.h"
 
 namespace {
 
@@ -19,16 +19,6 @@ void Put(std::FILE* file, const std::string& text) {
     out += c;
   }
   std::fwrite(out.data(), 1, out.size(), file);
-}
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-  char text[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  return text;
 }
 
 // A title is the site's own HTML text and goes out as it is, except that it may not open or
@@ -53,16 +43,16 @@ int WriteResultsPage(const char* fileName) {
   }
   Put(file, "<HTML>\n<HEAD>\n<TITLE> Search Results </TITLE>\n");
   Put(file, "<BODY><BR><BR>\n");
-  Put(file, Format("<TABLE WIDTH=%c100%c%c CELLSPACING=%c5%c BORDER=%c2%c >", '"', '%', '"', '"', '"', '"', '"'));
+  Put(file, StringPrintf("<TABLE WIDTH=%c100%c%c CELLSPACING=%c5%c BORDER=%c2%c >", '"', '%', '"', '"', '"', '"', '"'));
   const SearchRun& run = searchRun;
   int32_t count = run.resultCount < run.capacity ? run.resultCount : run.capacity;
   for (int32_t i = 0; run.results && i < count; ++i) {
     const ItemResult& r = run.results[i];
     char address[400];
     FormatItemAddress(address, sizeof address, r.itemNumber);
-    Put(file, Format("<TR>\n<TD>\n <A HREF=%c%s%c>", '"', address, '"'));
+    Put(file, StringPrintf("<TR>\n<TD>\n <A HREF=%c%s%c>", '"', address, '"'));
     Put(file, TitleText(r.title) + "</A>\n</TD>\n");
-    Put(file, Format("<TD>$%f</TD><TD> Bids:%i</TD><TD> Seller:%i</TD></TR>\n", static_cast<double>(r.price),
+    Put(file, StringPrintf("<TD>$%f</TD><TD> Bids:%i</TD><TD> Seller:%i</TD></TR>\n", static_cast<double>(r.price),
                      static_cast<int>(r.bids), static_cast<int>(r.feedback)));
   }
   Put(file, "</TABLE>\n</BODY>\n</HTML>");

@@ -2,11 +2,11 @@
 #include "result_output.h"
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
 #include "result_text.h"
+#include "string_printf.h"
 #include "text_out.h"
 
 namespace {
@@ -40,16 +40,6 @@ std::string CsvField(const std::string& text) {
   return quoted + "\"";
 }
 
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...) {
-  char text[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  return text;
-}
-
 // The table's columns before the title, which takes the rest of the line.
 #define TABLE_COLUMNS "%-10s %12s %5s %-16s %-10s %8s  "
 
@@ -73,7 +63,7 @@ std::string ResultHeader(OutputFormat format) {
   switch (format) {
     case FORMAT_TSV: return "itemNumber\ttitle\tprice\tbids\tminutesLeft\tendDate\tfeedback\n";
     case FORMAT_CSV: return "itemNumber,title,price,bids,minutesLeft,endDate,feedback\r\n";
-    case FORMAT_TABLE: return Printf(TABLE_COLUMNS "Title\n", "Item", "Price", "Bids", "Time to end", "End date", "Feedback");
+    case FORMAT_TABLE: return StringPrintf(TABLE_COLUMNS "Title\n", "Item", "Price", "Bids", "Time to end", "End date", "Feedback");
     case FORMAT_JSON: break;
   }
   return "";
@@ -82,16 +72,16 @@ std::string ResultHeader(OutputFormat format) {
 std::string ResultLine(OutputFormat format, const ItemResult& r) {
   switch (format) {
     case FORMAT_TSV:
-      return Printf("%d\t", r.itemNumber) + TsvField(r.title) +
-             Printf("\t%.2f\t%d\t%d\t%d\t%d\n", static_cast<double>(r.price), r.bids, r.minutesLeft, r.endDate,
+      return StringPrintf("%d\t", r.itemNumber) + TsvField(r.title) +
+             StringPrintf("\t%.2f\t%d\t%d\t%d\t%d\n", static_cast<double>(r.price), r.bids, r.minutesLeft, r.endDate,
                     r.feedback);
     case FORMAT_CSV:
-      return Printf("%d,", r.itemNumber) + CsvField(Utf8FromWindows1252(r.title)) +
-             Printf(",%.2f,%d,%d,%d,%d\r\n", static_cast<double>(r.price), r.bids, r.minutesLeft, r.endDate,
+      return StringPrintf("%d,", r.itemNumber) + CsvField(Utf8FromWindows1252(r.title)) +
+             StringPrintf(",%.2f,%d,%d,%d,%d\r\n", static_cast<double>(r.price), r.bids, r.minutesLeft, r.endDate,
                     r.feedback);
     case FORMAT_JSON:
       return "{\"title\": " + JsonString(r.title) + ", \"price\": " + JsonNumber(r.price) +
-             Printf(", \"bids\": %d, \"itemNumber\": %d, \"minutesLeft\": %d, \"endDate\": %d, \"feedback\": %d}\n",
+             StringPrintf(", \"bids\": %d, \"itemNumber\": %d, \"minutesLeft\": %d, \"endDate\": %d, \"feedback\": %d}\n",
                     r.bids, r.itemNumber, r.minutesLeft, r.endDate, r.feedback);
     case FORMAT_TABLE: {
       char number[16], price[64], bids[16], left[48], date[48], feedback[16];
@@ -101,7 +91,7 @@ std::string ResultLine(OutputFormat format, const ItemResult& r) {
       FormatTimeLeft(left, sizeof left, r.minutesLeft);
       FormatEndDate(date, sizeof date, r.endDate);
       std::snprintf(feedback, sizeof feedback, "%d", r.feedback);
-      return Printf(TABLE_COLUMNS, number, price, bids, left, date, feedback) + TsvField(r.title) + "\n";
+      return StringPrintf(TABLE_COLUMNS, number, price, bids, left, date, feedback) + TsvField(r.title) + "\n";
     }
   }
   return "";
