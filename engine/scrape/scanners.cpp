@@ -11,11 +11,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int32_t TextLength(const char* text) {
-  size_t n = std::strlen(text);
-  return n > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(n);
-}
-
 // Where a reader starts: the cursor, or the text's end when the cursor stands past it. Only the
 // bytes before the cursor are looked at, so reading near the start of a long text stays cheap.
 int32_t StartOf(const char* text, int32_t cursor) {
@@ -64,16 +59,21 @@ int32_t TruncateToInt32(double v) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(t)));
 }
 
+// The first place at or after cursor where the whole token lies before end; the cursor moves past it.
 int FindIn(const char* token, const char* text, int32_t& cursor, int32_t end) {
   size_t length = std::strlen(token);
   if (length == 0 || cursor < 0 || cursor >= end) return 0;
   if (length > static_cast<size_t>(end - cursor)) return 0;
-  int32_t last = end - static_cast<int32_t>(length);  // the last start that fits inside the range
-  for (int32_t q = cursor; q <= last; ++q) {
-    if (text[q] == token[0] && std::memcmp(text + q, token, length) == 0) {
-      cursor = q + static_cast<int32_t>(length);
+  const char* p = text + cursor;
+  const char* last = text + end - length;  // the last start that fits inside the range
+  while (p <= last) {
+    p = static_cast<const char*>(std::memchr(p, token[0], static_cast<size_t>(last - p) + 1));
+    if (!p) return 0;
+    if (std::memcmp(p, token, length) == 0) {
+      cursor = static_cast<int32_t>(p - text) + static_cast<int32_t>(length);
       return 1;
     }
+    ++p;
   }
   return 0;
 }
@@ -81,7 +81,13 @@ int FindIn(const char* token, const char* text, int32_t& cursor, int32_t end) {
 }  // namespace
 
 int FindToken(const char* token, const char* text, int32_t& cursor) {
-  return FindIn(token, text, cursor, TextLength(text));
+  // The same answer as a search up to the text's end, without measuring the whole text first on
+  // every call: a cursor inside the text, then strstr, which stops at the end.
+  if (!*token || cursor < 0 || StartOf(text, cursor) != cursor) return 0;
+  const char* found = std::strstr(text + cursor, token);
+  if (!found || found - text > INT32_MAX - static_cast<ptrdiff_t>(std::strlen(token))) return 0;
+  cursor = static_cast<int32_t>(found - text) + static_cast<int32_t>(std::strlen(token));
+  return 1;
 }
 
 int FindTokenInBuffer(const char* token, const char* buffer, int32_t& cursor, int32_t end) {

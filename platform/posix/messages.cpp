@@ -1,6 +1,7 @@
 // A message queue and the loop that turns socket readiness into Winsock's notifications.
 #include <fcntl.h>
 #include <poll.h>
+#include <atomic>
 #include <cerrno>
 #include <deque>
 #include <vector>
@@ -23,6 +24,11 @@ struct Watch {
 std::deque<MSG> queue;
 std::vector<Watch> watches;
 int wakePipe[2] = {-1, -1};
+// Set before a wake-up byte is written, so that a look that only watches the pipe can skip poll.
+std::atomic<bool> wakePending{false};
+// Kept from call to call, so that a look at the sockets allocates nothing.
+std::vector<pollfd> fds;
+std::vector<size_t> owners;
 
 bool IsNotification(const MSG& m, const Watch& w) {
   return m.hwnd == w.window && m.message == w.message && static_cast<SOCKET>(m.wParam) == w.socket;
@@ -66,8 +72,8 @@ void Examine(Watch& w, short revents) {
 // timeoutMs milliseconds when that is not negative.
 void Poll(bool block, int timeoutMs = -1) {
   OpenWakePipe();
-  std::vector<pollfd> fds;
-  std::vector<size_t> owners;
+  fds.clear();
+  owners.clear();
   fds.push_back({wakePipe[0], POLLIN, 0});
   for (size_t i = 0; i < watches.size(); ++i) {
     if (watches[i].closeSent) continue;
@@ -76,9 +82,12 @@ void Poll(bool block, int timeoutMs = -1) {
     fds.push_back({watches[i].socket, events, 0});
     owners.push_back(i);
   }
+  // A look with no socket to look at and no wake-up written would find nothing.
+  if (!block && owners.empty() && !wakePending.load()) return;
   int ready = poll(fds.data(), fds.size(), block ? timeoutMs : 0);
   if (ready <= 0) return;
   if (fds[0].revents) {
+    wakePending.store(false);  // before the drain: a wake-up written after it is not lost
     char drain[64];
     while (read(wakePipe[0], drain, sizeof drain) > 0) {
     }
@@ -187,6 +196,7 @@ void PostQuitMessage(int exitCode) { queue.push_back({nullptr, WM_QUIT, static_c
 
 void PosixWakeMessageLoop() {
   if (wakePipe[1] >= 0) {
+    wakePending.store(true);
     ssize_t ignored = write(wakePipe[1], "x", 1);
     (void)ignored;
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 const double RESOLVER_ANSWER_SECONDS = 5.0;
+const double RESOLVER_HOSTS_CHECK_SECONDS = 1.0;
 
 namespace {
 
@@ -39,6 +40,7 @@ struct Answer {
   int length = 0;
   std::vector<std::string> addresses;  // each `length` bytes
   double expires = 0;
+  unsigned long serial = 0;  // which answer this is, so that one already shown is not copied again
 };
 
 // What identifies one version of the hosts file; a file that is absent has a stamp too.
@@ -61,6 +63,9 @@ ResolverSeam seam = {SystemByName, SystemByAddress, SYSTEM_HOSTS_FILE, SteadySec
 std::vector<Answer> answers;
 FileStamp hostsStamp;
 bool stamped = false;
+double hostsCheckedAt = 0;
+
+unsigned long answersMade = 0;
 
 // The entry handed out: valid until the next lookup, as Winsock's is.
 Answer shown;
@@ -93,12 +98,16 @@ FileStamp CurrentHostsStamp() {
   return StampOf(st);
 }
 
-// Empties the cache when the hosts file is not the one the answers were read under.
-void CheckHostsFile() {
-  FileStamp now = CurrentHostsStamp();
-  if (!stamped || !(now == hostsStamp)) answers.clear();
-  hostsStamp = now;
+// Empties the cache when the hosts file is not the one the answers were read under. Like the
+// Windows resolver, which reloads its hosts file when told of a change, not on every lookup, the
+// file is looked at once a second at most: an edit is seen within that second.
+void CheckHostsFile(double now) {
+  if (stamped && now >= hostsCheckedAt && now - hostsCheckedAt < RESOLVER_HOSTS_CHECK_SECONDS) return;
+  FileStamp current = CurrentHostsStamp();
+  if (!stamped || !(current == hostsStamp)) answers.clear();
+  hostsStamp = current;
   stamped = true;
+  hostsCheckedAt = now;
 }
 
 Answer Copy(const std::string& key, const hostent& e, double expires) {
@@ -110,10 +119,13 @@ Answer Copy(const std::string& key, const hostent& e, double expires) {
   a.length = e.h_length;
   for (char** p = e.h_addr_list; p && *p; ++p) a.addresses.emplace_back(*p, static_cast<size_t>(e.h_length));
   a.expires = expires;
+  a.serial = ++answersMade;
   return a;
 }
 
 hostent* Show(const Answer& a) {
+  // The same answer again: the entry handed out last time already holds it.
+  if (shown.serial == a.serial && a.serial != 0) return &shownEntry;
   shown = a;
   shownAliases.clear();
   for (std::string& s : shown.aliases) shownAliases.push_back(&s[0]);
@@ -133,8 +145,8 @@ hostent* Show(const Answer& a) {
 template <typename Ask>
 hostent* LookUp(const std::string& key, Ask ask) {
   std::lock_guard<std::mutex> lock(cacheMutex);
-  CheckHostsFile();
   double now = seam.seconds();
+  CheckHostsFile(now);
   for (size_t i = 0; i < answers.size(); ++i) {
     if (answers[i].key != key) continue;
     if (now < answers[i].expires) return Show(answers[i]);
@@ -163,7 +175,8 @@ hostent* PosixGetHostByName(const char* name) {
 
 hostent* PosixGetHostByAddr(const void* address, socklen_t length, int type) {
   if (!address) return nullptr;
-  std::string key = "a" + std::to_string(type) + ":" + std::string(static_cast<const char*>(address), length);
+  std::string key = "a" + std::to_string(type) + ":";
+  key.append(static_cast<const char*>(address), length);
   return LookUp(key, [=] { return seam.byAddress(address, length, type); });
 }
 

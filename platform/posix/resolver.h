@@ -8,7 +8,7 @@
 struct ResolverSeam {
   hostent* (*byName)(const char* name);
   hostent* (*byAddress)(const void* address, socklen_t length, int type);
-  const char* hostsFile;  // a change of this file (inode, size, mtime) empties the cache
+  const char* hostsFile;  // a change of this file (inode, size, mtime) empties the cache, seen within a second
   double (*seconds)();
 };
 
@@ -17,3 +17,5 @@ void SetResolverSeam(const ResolverSeam* seam);
 void EmptyResolverCache();
 // How long an answer is reused, in seconds.
 extern const double RESOLVER_ANSWER_SECONDS;
+// How often, at most, the hosts file is looked at for a change, in seconds.
+extern const double RESOLVER_HOSTS_CHECK_SECONDS;

@@ -154,6 +154,12 @@ TEST_F(Resolver, AnyChangeOfTheHostsFileEmptiesTheCache) {
     ASSERT_NE(gethostbyname("item.example"), nullptr);
     EXPECT_EQ(lookups, expected) << "before: " << c.change;
     c.apply();
+    // The file is looked at once a second at most: within the second the answer stands, after
+    // it the change is seen.
+    clockSeconds += RESOLVER_HOSTS_CHECK_SECONDS / 2;
+    ASSERT_NE(gethostbyname("item.example"), nullptr);
+    EXPECT_EQ(lookups, expected) << "within the second: " << c.change;
+    clockSeconds += RESOLVER_HOSTS_CHECK_SECONDS / 2;
     ASSERT_NE(gethostbyname("item.example"), nullptr);
     EXPECT_EQ(lookups, ++expected) << c.change;
   }
