@@ -1,6 +1,9 @@
 // Items per second of the engine's item phase over loopback, beside a minimal client that only
 // connects, sends the same line and reads to the close: the floor set by the network itself.
 // Built natively and for Windows (run under Wine), on the same socket calls as the engine.
+// Natively the client (floor and engine alike) and the server can each be held on a processor:
+// on one processor the figure is the client's own work, on two the site stands apart as it does
+// on a real network; left to the scheduler, rounds move with where it puts the two threads.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -10,6 +13,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 #include "event_window.h"
 #include "frontend.h"
@@ -45,6 +53,19 @@ void CloseRaw(SOCKET s) {
 #endif
 }
 
+// Holds the calling thread on one processor (a negative number: anywhere). Linux only.
+bool HoldOnProcessor(int cpu) {
+  if (cpu < 0) return true;
+#ifdef _WIN32
+  return false;
+#else
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  return pthread_setaffinity_np(pthread_self(), sizeof set, &set) == 0;
+#endif
+}
+
 sockaddr_in Loopback(int port) {
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -73,6 +94,7 @@ struct PageServer {
   std::atomic<bool> running{true};
   std::thread thread;
   std::string page = ItemPage();
+  int processor = -1;
 
   void Start() {
     listener = socket(AF_INET, SOCK_STREAM, 0);
@@ -86,6 +108,7 @@ struct PageServer {
   }
 
   void Serve() {
+    HoldOnProcessor(processor);
     while (running) {
       SOCKET c = accept(listener, nullptr, nullptr);
       if (c == INVALID_SOCKET) continue;
@@ -148,13 +171,20 @@ double EngineItemsPerSecond(HWND window, int items) {
 int main(int argc, char** argv) {
   int items = argc > 1 ? std::atoi(argv[1]) : 1000;
   int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
-  if (items < 1 || rounds < 1) {
-    std::fprintf(stderr, "usage: bench_item_phase [ITEMS] [ROUNDS]\n");
+  int clientCpu = argc > 3 ? std::atoi(argv[3]) : -1;
+  int serverCpu = argc > 4 ? std::atoi(argv[4]) : clientCpu;
+  if (items < 1 || rounds < 1 || argc > 5) {
+    std::fprintf(stderr, "usage: bench_item_phase [ITEMS] [ROUNDS] [CLIENT_CPU [SERVER_CPU]]\n");
+    return 2;
+  }
+  if (!HoldOnProcessor(clientCpu)) {
+    std::fprintf(stderr, "bench_item_phase: cannot hold the client on processor %d\n", clientCpu);
     return 2;
   }
   UseFlavour(FLAVOUR_LOTPAGE);
   StartNetworking();  // before the server's first socket: Windows needs the library started
   PageServer server;
+  server.processor = serverCpu;
   server.Start();
   SetDefaultSettings();
   searchSettings.maxHits = items;
@@ -173,7 +203,10 @@ int main(int argc, char** argv) {
     ratios.push_back(e / f);
   }
   std::sort(ratios.begin(), ratios.end());
-  std::printf("item phase of %d items, best of %d rounds\n", items, rounds);
+  std::printf("item phase of %d items, best of %d rounds", items, rounds);
+  if (clientCpu < 0) std::printf(", threads where the scheduler puts them\n");
+  else if (clientCpu == serverCpu) std::printf(", client and server on processor %d\n", clientCpu);
+  else std::printf(", client on processor %d, server on %d\n", clientCpu, serverCpu);
   std::printf("  minimal client (floor): %8.0f items/s\n", bestFloor);
   std::printf("  engine item phase:      %8.0f items/s\n", bestEngine);
   std::printf("  ratio engine/floor:     %8.2f\n", bestEngine / bestFloor);
