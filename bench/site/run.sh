@@ -81,18 +81,7 @@ CONF
 NGINX_PID=$!
 sleep 0.5
 
-# wrk's request script: the paths of a file in turn.
-paths_lua() {  # PATHS_FILE LUA_FILE
-  cat >"$2" <<LUA
-local paths = {}
-for line in io.lines("$1") do paths[#paths + 1] = line end
-local i = 0
-request = function()
-  i = i + 1
-  return wrk.format("GET", paths[(i % #paths) + 1])
-end
-LUA
-}
+source "$ROOT/bench/site/wrk_paths.sh"
 paths_lua "$WORK/paths.txt" "$WORK/paths.lua"
 
 # Keyword result pages as the client asks for them: one word of an item's title, up to 100 hits.

@@ -61,15 +61,8 @@ paths = items + 3 * keywords + 3 * listings
 random.Random(1).shuffle(paths)
 print("\n".join(paths))
 PY
-cat >"$WORK/paths.lua" <<LUA
-local paths = {}
-for line in io.lines("$WORK/paths.txt") do paths[#paths + 1] = line end
-local i = 0
-request = function()
-  i = i + 1
-  return wrk.format("GET", paths[(i % #paths) + 1])
-end
-LUA
+source "$ROOT/bench/site/wrk_paths.sh"
+paths_lua "$WORK/paths.txt" "$WORK/paths.lua"
 
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$SITE_PID/status"; }
 load() {  # SECONDS OUTPUT

@@ -83,10 +83,11 @@ int FindIn(const char* token, const char* text, int32_t& cursor, int32_t end) {
 int FindToken(const char* token, const char* text, int32_t& cursor) {
   // The same answer as a search up to the text's end, without measuring the whole text first on
   // every call: a cursor inside the text, then strstr, which stops at the end.
-  if (!*token || cursor < 0 || StartOf(text, cursor) != cursor) return 0;
+  size_t length = std::strlen(token);
+  if (length == 0 || cursor < 0 || StartOf(text, cursor) != cursor) return 0;
   const char* found = std::strstr(text + cursor, token);
-  if (!found || found - text > INT32_MAX - static_cast<ptrdiff_t>(std::strlen(token))) return 0;
-  cursor = static_cast<int32_t>(found - text) + static_cast<int32_t>(std::strlen(token));
+  if (!found || static_cast<size_t>(found - text) + length > static_cast<size_t>(INT32_MAX)) return 0;
+  cursor = static_cast<int32_t>(found - text + static_cast<ptrdiff_t>(length));
   return 1;
 }
 

@@ -40,7 +40,7 @@ struct Answer {
   int length = 0;
   std::vector<std::string> addresses;  // each `length` bytes
   double expires = 0;
-  unsigned long serial = 0;  // which answer this is, so that one already shown is not copied again
+  unsigned long serial = 0;  // which answer this is (from 1), so that one already shown is not copied again
 };
 
 // What identifies one version of the hosts file; a file that is absent has a stamp too.
@@ -125,7 +125,7 @@ Answer Copy(const std::string& key, const hostent& e, double expires) {
 
 hostent* Show(const Answer& a) {
   // The same answer again: the entry handed out last time already holds it.
-  if (shown.serial == a.serial && a.serial != 0) return &shownEntry;
+  if (shown.serial == a.serial) return &shownEntry;
   shown = a;
   shownAliases.clear();
   for (std::string& s : shown.aliases) shownAliases.push_back(&s[0]);
