@@ -60,6 +60,14 @@ bool CheckField(const std::string& name, const std::string& text, SearchOptions&
     problem = "--hits takes a whole number from 1 to 1000000, not \"" + text + "\"";
     return false;
   }
+  if (name == "--min-feedback" || name == "--max-minutes") {
+    // Empty or 0 switches the filter off, as an emptied box does; anything else but digits
+    // would switch it off or to another value without a word.
+    int64_t value = 0;
+    if (text.empty() || ReadWholeNumber(text, 0, INT32_MAX, value)) return true;
+    problem = name + " takes a whole number from 0 to " + std::to_string(INT32_MAX) + ", not \"" + text + "\"";
+    return false;
+  }
   if (name == "--max-price") {
     double price = 0;
     return ReadPriceValue(text, price, problem);

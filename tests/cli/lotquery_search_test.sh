@@ -137,6 +137,11 @@ done <<'CASES'
 --hits 0 vase|whole number from 1 to 1000000
 --hits 2000000 vase|whole number from 1 to 1000000
 --max-price 1e3 vase|plain decimal
+--min-feedback abc vase|--min-feedback takes a whole number from 0 to 2147483647, not "abc"
+--min-feedback 1x vase|--min-feedback takes a whole number
+--min-feedback -1 vase|--min-feedback takes a whole number
+--max-minutes 4294967296 vase|--max-minutes takes a whole number from 0 to 2147483647, not "4294967296"
+--max-minutes abc vase|--max-minutes takes a whole number
 --timeout 0 vase|--timeout takes seconds
 --category NoSuchCategory --category-file /nonexistent/category vase|"/nonexistent/category" cannot be read
 CASES
