@@ -83,6 +83,16 @@ std::string Utf8FromWindows1252(const char* text) {
   return out;
 }
 
+std::string TerminalSafeUtf8(const char* text) {
+  std::string out;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : ""); *p; ++p) {
+    unsigned cp = CodePoint(*p);
+    bool control = (cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') || (cp >= 0x7F && cp < 0xA0);
+    AppendUtf8(out, control ? 0xFFFD : cp);
+  }
+  return out;
+}
+
 std::string JsonString(const char* text) {
   std::string out = "\"";
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : ""); *p; ++p) {
@@ -94,7 +104,7 @@ std::string JsonString(const char* text) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (cp < 0x20 || cp == 0x7F) {
+        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {  // C1 controls too: a terminal may obey them
           char escaped[8];
           std::snprintf(escaped, sizeof escaped, "\\u%04x", cp);
           out += escaped;

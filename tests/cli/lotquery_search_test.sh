@@ -209,6 +209,20 @@ stop_server
 expect_has "json null price" '{"title": "Big jug", "price": null, "bids": 0,' "$tmp/out"
 if grep -qiE 'inf|nan' "$tmp/out"; then fail "json writes inf or nan"; cat "$tmp/out" >&2; fi
 
+# Control bytes in a title reach no terminal: U+FFFD in table, tsv and csv; escaped in JSON.
+for format in table tsv csv json; do
+  start_server control_title.case
+  lotquery --format "$format" vase
+  stop_server
+  expect_eq "control bytes $format exit" 0 "$status"
+  if LC_ALL=C grep -q $'[\x01\x07\x1b\x7f]' "$tmp/out"; then fail "control bytes reach the $format output"; od -c "$tmp/out" >&2; fi
+done
+expect_has "control bytes escaped in json" '"title": "Vase\u001b]0;owned\u0007 \u0001\u007f end"' "$tmp/out"
+start_server control_title.case
+lotquery --format tsv vase
+stop_server
+expect_has "control bytes replaced" "$(printf '11\tVase\xef\xbf\xbd]0;owned\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd end\t')" "$tmp/out"
+
 lotquery --version
 expect_eq "version exit" 0 "$status"
 grep -qxE 'lotquery [0-9]+\.[0-9]+\.[0-9]+' "$tmp/out" || { fail "version line"; cat "$tmp/out" >&2; }

@@ -301,6 +301,28 @@ TEST(LotqueryOutput, TableHeadsTheFeedbackColumnFeedback) {
   EXPECT_EQ(row.find("      57  Vase\n"), header.find("Feedback  Title")) << row;  // the same column
 }
 
+// Control bytes in a title from the site (ESC starting a terminal sequence, 0x01, DEL, the C1
+// controls of the code page's unassigned bytes) reach no terminal: each is U+FFFD in table, tsv
+// and csv. JSON escapes them instead.
+TEST(LotqueryOutput, ControlBytesFromTheSiteAreReplaced) {
+  const std::string R = "\xef\xbf\xbd";  // U+FFFD
+  const char* title = "A\x1b]0;owned\x07 B\x01\x7f\x9d\x81\x8d\x8f\x90 \x80";
+  const std::string shown = "A" + R + "]0;owned" + R + " B" + R + R + R + R + R + R + R + " \xe2\x82\xac";
+  EXPECT_EQ(ResultLine(FORMAT_TSV, Item(title, 7.5f)), "11\t" + shown + "\t7.50\t3\t45\t20011220\t57\n");
+  EXPECT_EQ(ResultLine(FORMAT_CSV, Item(title, 7.5f)), "11," + shown + ",7.50,3,45,20011220,57\r\n");
+  std::string row = ResultLine(FORMAT_TABLE, Item(title, 7.5f));
+  EXPECT_EQ(row.substr(row.size() - shown.size() - 1), shown + "\n");
+  for (OutputFormat format : {FORMAT_TSV, FORMAT_CSV, FORMAT_TABLE, FORMAT_JSON}) {
+    std::string line = ResultLine(format, Item(title, 7.5f));
+    for (unsigned char c : line.substr(0, line.size() - 1)) {
+      EXPECT_FALSE((c < 0x20 && c != '\r' && c != '\t') || c == 0x7f) << "format " << format << ": byte " << int(c);
+    }
+    EXPECT_EQ(line.find("\xc2\x9d"), std::string::npos) << "format " << format << ": a C1 control";
+  }
+  // Tab and line breaks keep their treatment: blanks in tsv and the table, quoted in csv.
+  EXPECT_EQ(ResultLine(FORMAT_TSV, Item("a\tb\nc", 7.5f)), "11\ta b c\t7.50\t3\t45\t20011220\t57\n");
+}
+
 TEST(LotqueryOutput, ErrorsAreOneLine) {
   EXPECT_EQ(OneLine("COULD NOT CONNECT TO THE SERVER. SERVER MAYBE BUSY OR DOWN \r\n Try again later"),
             "COULD NOT CONNECT TO THE SERVER. SERVER MAYBE BUSY OR DOWN Try again later");
@@ -311,7 +333,7 @@ TEST(LotqueryOutput, ErrorsAreOneLine) {
 TEST(LotqueryText, JsonStringsAreUtf8AndEscaped) {
   EXPECT_EQ(JsonString("Found 3 total items\n"), "\"Found 3 total items\\n\"");
   EXPECT_EQ(JsonString("a \"b\" \\ c"), "\"a \\\"b\\\" \\\\ c\"");
-  EXPECT_EQ(JsonString("caf\xe9 \x80 \x01"), "\"caf\xc3\xa9 \xe2\x82\xac \\u0001\"");
+  EXPECT_EQ(JsonString("caf\xe9 \x80 \x01 \x7f \x9d"), "\"caf\xc3\xa9 \xe2\x82\xac \\u0001 \\u007f \\u009d\"");
   EXPECT_EQ(Utf8FromWindows1252("\x93quoted\x94"), "\xe2\x80\x9cquoted\xe2\x80\x9d");
 }
 
