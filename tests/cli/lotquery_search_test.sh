@@ -157,6 +157,15 @@ expect_eq "dates keep both items" "$(printf '11\n12')" "$(tail -n +2 "$tmp/out" 
 cd "$tmp" && lotquery --category Antiqes vase; cd - > /dev/null
 expect_eq "unknown category exit" 2 "$status"
 expect_has "closest names" 'no category "Antiqes" in "category"; the closest: Antiques, Pottery' "$tmp/err"
+# The file writes the site's blanks as underscores; the name typed with blanks is the same entry.
+printf 'Pottery 77\nAntiques_&_Art:Antiques 20\n' > "$tmp/category"
+start_server two_items.case
+cd "$tmp" && lotquery --format tsv --category "Antiques & Art:Antiques" vase; cd - > /dev/null
+stop_server
+expect_eq "category name with blanks exit" 0 "$status"
+expect_has "category name with blanks" 'category2=20&' "$tmp/requests"
+cd "$tmp" && lotquery --category "Antiques & Art" vase; cd - > /dev/null
+expect_has "closest names as the file has them" 'no category "Antiques & Art" in "category"; the closest: Antiques_&_Art:Antiques' "$tmp/err"
 
 # UTF-8 keywords reach the site in Windows-1252; a character outside it is bad usage.
 start_server two_items.case

@@ -210,7 +210,7 @@ class CategoryNames : public ::testing::Test {
     path = ::testing::TempDir() + "gavelry_lotquery_categories";
     FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    std::fputs("Antiques 20\nArt 0x20\nAntiquities 300\nCaf\xe9_Ware 41\nBooks 7\nbooks 8\n3D_Prints 55\n", f);
+    std::fputs("Antiques 20\nArt 0x20\nAntiquities 300\nCaf\xe9_Ware 41\nBooks 7\nbooks 8\n3D_Prints 55\nAntiques_&_Art:Antiques 1001\n", f);
     std::fclose(f);
   }
   void TearDown() override { std::remove(path.c_str()); }
@@ -239,6 +239,10 @@ TEST_F(CategoryNames, NamesAreLookedUpInTheCategoryFile) {
       {"Books", 7}, {"books", 8},               // as written first
       {"Caf\xc3\xa9_Ware", 41},                 // typed in UTF-8, held in Windows-1252
       {"3D_Prints", 55},                        // a name may begin with a digit
+      {"Antiques & Art:Antiques", 1001},        // blanks as the site names it, underscores in the file
+      {"Antiques_&_Art:Antiques", 1001},        // or as the file writes it
+      {"antiques & art:antiques", 1001},
+      {"Caf\xc3\xa9 Ware", 41},
       {"12", 12},                               // a number is a number
   };
   for (const auto& c : cases) {
@@ -254,6 +258,10 @@ TEST_F(CategoryNames, UnknownNameListsTheClosestNames) {
   EXPECT_NE(problem.find("the closest: Antiques, Antiquities, Art"), std::string::npos) << problem;
   EXPECT_EQ(Resolve("BOOKS", problem), -1);  // two entries match but for case: not a guess
   EXPECT_NE(problem.find("Books, books"), std::string::npos) << problem;
+  // The closest names are shown as the file writes them, the name as it was typed.
+  EXPECT_EQ(Resolve("Antiques & Art:Antique", problem), -1);
+  EXPECT_NE(problem.find("no category \"Antiques & Art:Antique\""), std::string::npos) << problem;
+  EXPECT_NE(problem.find("the closest: Antiques_&_Art:Antiques,"), std::string::npos) << problem;
 }
 
 TEST_F(CategoryNames, MissingFileSaysWhichFileAndWhy) {
