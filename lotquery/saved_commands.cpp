@@ -31,8 +31,8 @@ const char SAVED_USAGE[] =
     "                 or ~/.local/share/gavelry/saved-searches.db)\n"
     "\n"
     "A run that fails (site down, an error) is recorded and the run before stays the baseline.\n"
-    "Exit status as for a search: 0 done, 1 the search or the store failed, 2 bad usage,\n"
-    "130 interrupted.\n";
+    "Exit status as for a search: 0 done, 1 the search or the store failed, 2 bad usage (an\n"
+    "unknown NAME included), 130 interrupted.\n";
 
 namespace {
 
@@ -74,10 +74,13 @@ bool SplitArguments(int argc, char** argv, SavedArguments& out, std::string& pro
   return true;
 }
 
+// A name is shown in lists and may one day name a file: no path separator, no control character
+// (C1 ones, U+0080..U+009F in UTF-8, included).
 bool ValidName(const std::string& name) {
   if (name.empty() || name.size() > 100 || name[0] == '-') return false;
-  for (unsigned char c : name) {
-    if (c < 0x20 || c == 0x7F) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]), next = i + 1 < name.size() ? name[i + 1] : 0;
+    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || (c == 0xC2 && next >= 0x80 && next < 0xA0)) return false;
   }
   return true;
 }
@@ -96,9 +99,22 @@ struct RunTap : SearchTap {
   void Error(const std::string& text) override { errors += (errors.empty() ? "" : "; ") + text; }
 };
 
+// The words as a shell would take them back: quoted where they hold more than plain characters.
+std::string Joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& w : words) {
+    bool plain = !w.empty() && w.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                   "0123456789-_./,:=+%@") == std::string::npos;
+    std::string quoted = "'";
+    for (char c : w) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    out += (out.empty() ? "" : " ") + (plain ? w : quoted + "'");
+  }
+  return out;
+}
+
 int Save(const SavedArguments& args) {
   if (args.words.empty() || !ValidName(args.words[0])) {
-    return Usage("save", "give a NAME (not starting with \"-\", no control characters) and the search");
+    return Usage("save", "give a NAME (not starting with \"-\", without \"/\", \"\\\" or control characters) and the search");
   }
   std::vector<std::string> search(args.words.begin() + 1, args.words.end());
   for (const std::string& word : search) {
@@ -137,20 +153,8 @@ int Save(const SavedArguments& args) {
     if (exists) return Failure("save", "there is a saved search named \"" + saved.name + "\"; forget it first");
     return Failure("save", problem);
   }
-  return 0;
-}
-
-// The words as a shell would take them back: quoted where they hold more than plain characters.
-std::string Joined(const std::vector<std::string>& words) {
-  std::string out;
-  for (const std::string& w : words) {
-    bool plain = !w.empty() && w.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                   "0123456789-_./,:=+%@") == std::string::npos;
-    std::string quoted = "'";
-    for (char c : w) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    out += (out.empty() ? "" : " ") + (plain ? w : quoted + "'");
-  }
-  return out;
+  std::printf("saved \"%s\": %s\n", saved.name.c_str(), Joined(saved.arguments).c_str());
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 
 int List(const SavedArguments& args) {
@@ -174,7 +178,7 @@ int Forget(const SavedArguments& args) {
   if (!OpenStore(args, store, problem) || !store.Forget(args.words[0], found, problem)) {
     return Failure("forget", problem);
   }
-  if (!found) return Failure("forget", "no saved search named \"" + args.words[0] + "\"");
+  if (!found) return Usage("forget", "no saved search named \"" + args.words[0] + "\"");
   return 0;
 }
 

@@ -91,6 +91,7 @@ else
   export XDG_DATA_HOME="$tmp/data"
   lotquery save jugs --max-price 100 --hits 20 vase
   expect_eq "save exit" 0 "$status"
+  expect_eq "save says what was saved" 'saved "jugs": --max-price 100 --hits 20 vase' "$(cat "$tmp/out")"
   [ -s "$tmp/data/gavelry/saved-searches.db" ] || fail "no store in \$XDG_DATA_HOME/gavelry/"
   lotquery saved
   expect_eq "saved list" "$(printf 'jugs\t--max-price 100 --hits 20 vase\t0 runs')" "$(cat "$tmp/out")"
@@ -199,8 +200,21 @@ else
   lotquery save jugs vase
   expect_eq "name taken exit" 1 "$status"
   expect_has "name taken says so" 'there is a saved search named "jugs"' "$tmp/err"
-  lotquery forget nosuch
-  expect_eq "forget unknown exit" 1 "$status"
+  # An unknown name is bad usage in each command that takes one, said in one line.
+  for command in run history forget; do
+    lotquery "$command" nosuch
+    expect_eq "$command of an unknown name exit" 2 "$status"
+    expect_has "$command of an unknown name says so" "lotquery $command: no saved search named \"nosuch\"" "$tmp/err"
+  done
+  # A name with a path separator or a control character is refused, and nothing is saved.
+  for name in "a/b" 'a\b' "$(printf 'a\033[2Jb')" "$(printf 'a\tb')" "$(printf 'a\302\233b')"; do
+    lotquery save "$name" vase
+    expect_eq "save refuses '$name'" 2 "$status"
+    expect_eq "save of '$name' is one line" 1 "$(wc -l < "$tmp/err" | tr -d ' ')"
+  done
+  lotquery save "Jugs & vases, cheap" vase
+  expect_eq "a name with blanks and punctuation" 'saved "Jugs & vases, cheap": vase' "$(cat "$tmp/out")"
+  lotquery forget "Jugs & vases, cheap"
   lotquery run jugs --store "$tmp/no/such/folder/store.db"
   expect_eq "unusable store exit" 1 "$status"
   lotquery forget jugs
