@@ -46,8 +46,9 @@ class SavedStore {
   SavedStore(const SavedStore&) = delete;
   SavedStore& operator=(const SavedStore&) = delete;
 
-  // Opens (or makes) the file and its tables. Every call below returns false with `problem` set
-  // when the file cannot be read or written.
+  // Opens (or makes) the file and its tables. A file that is not a store (another program's
+  // database, marked or holding other tables) is refused and left as it was. Every call below
+  // returns false with `problem` set when the file cannot be read or written.
   bool Open(const std::string& path, std::string& problem);
   // false with `exists` set when the name is taken.
   bool Save(const SavedSearch& search, bool& exists, std::string& problem);
@@ -69,6 +70,8 @@ class SavedStore {
 
  private:
   bool Exec(const char* sql, std::string& problem);
+  // Whether the open database is a store (ours) or may become one; false only on a read error.
+  bool IsStore(bool& ours, std::string& problem);
   bool InsertRun(const std::string& name, RunRecord& run, const std::vector<MarkedItem>& items);
   std::string Problem() const;
   sqlite3* db_ = nullptr;

@@ -217,6 +217,17 @@ else
   lotquery forget "Jugs & vases, cheap"
   lotquery run jugs --store "$tmp/no/such/folder/store.db"
   expect_eq "unusable store exit" 1 "$status"
+  # --store naming the site's catalog: refused, and the catalog keeps every byte.
+  "$(dirname "$LOTQUERY")/lotsite" generate --db "$tmp/catalog.db" --items 5 --seed 1 > /dev/null 2>&1 ||
+    fail "no catalog to try --store on"
+  cp "$tmp/catalog.db" "$tmp/catalog.before"
+  for args in "saved" "save jugs3 vase" "run jugs" "history jugs" "forget jugs"; do
+    # shellcheck disable=SC2086
+    lotquery $args --store "$tmp/catalog.db"
+    expect_eq "catalog as store, $args: exit" 1 "$status"
+    expect_has "catalog as store, $args: says so" "catalog.db is not a store of saved searches" "$tmp/err"
+  done
+  cmp -s "$tmp/catalog.db" "$tmp/catalog.before" || fail "the catalog was changed through --store"
   lotquery forget jugs
   expect_eq "forget exit" 0 "$status"
   lotquery saved
