@@ -30,9 +30,11 @@ const char SAVED_USAGE[] =
     "  --store FILE   the store to use (default $XDG_DATA_HOME/gavelry/saved-searches.db,\n"
     "                 or ~/.local/share/gavelry/saved-searches.db)\n"
     "\n"
-    "A run that fails (site down, an error) is recorded and the run before stays the baseline.\n"
+    "A run that fails (site down, an error) or is interrupted is recorded, and the run before\n"
+    "stays the baseline.\n"
     "Exit status as for a search: 0 done, 1 the search or the store failed, 2 bad usage (an\n"
-    "unknown NAME included), 130 interrupted.\n";
+    "unknown NAME included), 130 interrupted (129 SIGHUP, 143 SIGTERM): the items found until\n"
+    "then are printed, and the run is recorded as interrupted, never as the next run's baseline.\n";
 
 namespace {
 
@@ -232,36 +234,41 @@ int Run(const SavedArguments& args) {
   HealthReport health;  // always kept, so that a later run can tell a drop
   int status = RunSearch(options, &tap, &health);
   if (status == 2) return status;
+  bool interrupted = WasInterrupted(status);
   record.ok = status == 0;
   record.exitStatus = status;
   record.health = health.tally;
 
   if (!record.ok) {
-    record.message = status == 130 ? "interrupted" : tap.errors.empty() ? "the search ended through an error" : tap.errors;
+    record.message = interrupted ? "interrupted" : tap.errors.empty() ? "the search ended through an error" : tap.errors;
     record.health = HealthTally();  // a part of a run tells nothing of the pages' health
   }
+  // An interrupted run keeps the items it found, as a search prints them; it is recorded as
+  // interrupted and never becomes the baseline. A run that failed is kept without its items.
   std::vector<MarkedItem> marked;
   HealthTally earlier;
-  if (!store.RecordRun(name, record, record.ok ? &tap.items : nullptr, marked, earlier, problem)) {
+  if (!store.RecordRun(name, record, record.ok || interrupted ? &tap.items : nullptr, marked, earlier, problem)) {
     return Failure("run", "the run was not recorded: " + problem);
   }
 
   if (run.health) WriteHealthDetails(stderr, health, "health: ");
   if (record.ok) WriteHealthWarnings(stderr, health.tally, &earlier);
-  if (!record.ok) {
-    std::fprintf(stderr, "lotquery run: \"%s\" failed; the last run that succeeded stays the baseline\n",
-                 name.c_str());
-    return status;
-  }
   bool any = false;
   for (const MarkedItem& m : marked) any = any || !run.newOnly || m.change == "new";
-  if (run.newOnly && !any) return status;
-  std::string out = MarkedHeader(run.format);
-  for (const MarkedItem& m : marked) {
-    if (!run.newOnly || m.change == "new") out += MarkedLine(run.format, m);
+  if ((record.ok || interrupted) && (any || !run.newOnly)) {
+    std::string out = MarkedHeader(run.format);
+    for (const MarkedItem& m : marked) {
+      if (!run.newOnly || m.change == "new") out += MarkedLine(run.format, m);
+    }
+    std::fputs(out.c_str(), stdout);
   }
-  std::fputs(out.c_str(), stdout);
-  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
+  bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (!record.ok) {
+    std::fprintf(stderr, "lotquery run: \"%s\" %s; the last run that succeeded stays the baseline\n", name.c_str(),
+                 interrupted ? "was interrupted" : "failed");
+    return status;
+  }
+  return written ? status : 1;
 }
 
 int History(const SavedArguments& args) {

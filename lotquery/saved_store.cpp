@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -308,6 +309,11 @@ bool SavedStore::RecordRun(const std::string& name, RunRecord& run, const std::v
   bool ok = Baseline(name, baseline, problem) && EarlierHealth(name, earlier, problem);
   marked.clear();
   if (ok && found) marked = MarkChanges(baseline, *found);
+  if (!run.ok) {
+    // A part of a run (interrupted) never looked at the rest: nothing in it is gone.
+    marked.erase(std::remove_if(marked.begin(), marked.end(), [](const MarkedItem& m) { return m.change == "gone"; }),
+                 marked.end());
+  }
   if (ok && !InsertRun(name, run, marked)) {
     problem = Problem();
     ok = false;

@@ -62,7 +62,8 @@ class SavedStore {
   bool EarlierHealth(const std::string& name, HealthTally& tally, std::string& problem);
   // One run, in one transaction: the baseline and the earlier runs' health are read, the items
   // found are marked against the baseline (into `marked`) and stored with the run; all of it is
-  // stored, or nothing. A failed run (`found` null) is stored with its message and no items.
+  // stored, or nothing. A failed run (`found` null) is stored with its message and no items; a
+  // run that is not ok but has items (interrupted) keeps them, with no item marked gone.
   bool RecordRun(const std::string& name, RunRecord& run, const std::vector<SeenItem>* found,
                  std::vector<MarkedItem>& marked, HealthTally& earlier, std::string& problem);
   bool Runs(const std::string& name, std::vector<RunRecord>& runs, std::string& problem);

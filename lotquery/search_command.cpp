@@ -58,33 +58,37 @@ const char SEARCH_USAGE[] =
     "At the end one line on standard error says how many items were shown, how many item pages\n"
     "were read and how long it took (not with --trace).\n"
     "Exit status: 0 the search ended with \"End of search\", 1 it ended through an error (or the\n"
-    "output was closed), 2 bad usage, 130 interrupted.\n";
+    "output was closed), 2 bad usage, 130 interrupted by Ctrl-C (129 by SIGHUP, 143 by SIGTERM;\n"
+    "the rows found until then are printed).\n";
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t interrupted = 0;  // the signal that stopped the search, or 0
 HWND eventWindow = nullptr;
 
 #ifdef _WIN32
 BOOL WINAPI OnConsoleControl(DWORD) {
-  interrupted = 1;
+  interrupted = SIGINT;
   WakeMessageLoop(eventWindow);
   return TRUE;
 }
 void CatchInterrupt() { SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
 #else
-void OnInterrupt(int) {
-  interrupted = 1;
+void OnInterrupt(int signal) {
+  interrupted = signal;
   WakeMessageLoop(eventWindow);
 }
-void CatchInterrupt() { std::signal(SIGINT, OnInterrupt); }
+// Ctrl-C, a kill and a closed terminal all stop the search the same way: what was found stays.
+void CatchInterrupt() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnInterrupt);
+}
 #endif
 
 using Clock = std::chrono::steady_clock;
 
 enum LoopEnd {
   LOOP_DONE,           // no request outstanding: the search ended by itself
-  LOOP_INTERRUPTED,    // Ctrl-C
+  LOOP_INTERRUPTED,    // Ctrl-C, SIGTERM or SIGHUP
   LOOP_TIMED_OUT,      // the connection sent nothing for the whole timeout
   LOOP_OUTPUT_CLOSED,  // standard output went away: nobody reads the rows
 };
@@ -116,9 +120,14 @@ std::string Plural(int n, const char* word) { return std::to_string(n) + " " + w
 void WriteSummary(const SearchReporter& reporter, LoopEnd end, double seconds) {
   static const char* const WHY[] = {"", ", stopped by Ctrl-C", ", stopped: no answer in time",
                                     ", stopped: standard output was closed"};
+  const char* why = WHY[end];
+#ifndef _WIN32
+  if (end == LOOP_INTERRUPTED && interrupted == SIGTERM) why = ", stopped by SIGTERM";
+  if (end == LOOP_INTERRUPTED && interrupted == SIGHUP) why = ", stopped by SIGHUP";
+#endif
   std::fprintf(stderr, "%s shown, %s read (%d without a title) in %.1f s%s\n", Plural(reporter.shown, "item").c_str(),
                Plural(searchRun.nextItem, "item page").c_str(), static_cast<int>(searchRun.pagesWithoutTitle), seconds,
-               WHY[end]);
+               why);
 }
 
 int Usage(const std::string& problem) {
@@ -184,7 +193,7 @@ int RunSearch(SearchOptions options, SearchTap* tap, HealthReport* health) {
   int status = reporter.ended ? 0 : 1;
   if (end == LOOP_INTERRUPTED) {
     StopSearch();
-    status = 130;
+    status = INTERRUPTED_STATUS + interrupted;  // what the shell shows for that signal
   } else if (end == LOOP_TIMED_OUT) {
     CloseConnection();
     char text[128];

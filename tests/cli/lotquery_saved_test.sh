@@ -144,6 +144,37 @@ else
   expect_has "history of the timeout" "the server sent nothing for 1 seconds" "$tmp/out"
   lotquery forget slow
 
+  # An interrupted run (Ctrl-C, SIGTERM, SIGHUP) prints the items found so far, marked against
+  # the last good run, exits 128 + the signal, and is recorded as interrupted without becoming
+  # the baseline: the next whole run is compared with the run before it.
+  lotquery save cut vase
+  start_server "$SEARCH_CASES/two_items.case"
+  lotquery run cut --format tsv
+  stop_server
+  for signal in INT:130 TERM:143 HUP:129; do
+    IFS=: read -r name code <<<"$signal"
+    start_server "$SEARCH_CASES/hold_second_item.case"
+    "$LOTQUERY" run cut --format tsv > "$tmp/out" 2> "$tmp/err" &
+    client=$!
+    for _ in $(seq 250); do grep -q 'item=12' "$tmp/server.out" 2>/dev/null && break; sleep 0.02; done
+    kill -"$name" "$client"
+    wait "$client"; status=$?
+    stop_server
+    expect_eq "interrupted run ($name) exit" "$code" "$status"
+    expect_eq "interrupted run ($name) prints what it found" \
+      "$(printf 'itemNumber\ttitle\tprice\tbids\tminutesLeft\tendDate\tfeedback\tchange\n11\tBlue vase\t5.00\t1\t180\t990520\t5\tprice')" \
+      "$(cat "$tmp/out")"
+    expect_has "interrupted run ($name) says so" 'lotquery run: "cut" was interrupted; the last run that succeeded stays the baseline' "$tmp/err"
+  done
+  start_server "$SEARCH_CASES/two_items.case"
+  lotquery run cut --format tsv
+  stop_server
+  expect_eq "after the interrupted runs: compared with the last whole run" "$(printf '11\tsame\n12\tsame')" "$(tail -n +2 "$tmp/out" | cut -f1,8)"
+  lotquery history cut
+  expect_eq "history of the interrupted runs" "$(printf 'ok\nfailed interrupted\nfailed interrupted\nfailed interrupted\nok')" \
+    "$(tail -n +2 "$tmp/out" | awk '{print $4 ($NF == "interrupted" ? " interrupted" : "")}')"
+  lotquery forget cut
+
   # A listing is saved as a listing: the path word, the category and the filter come back.
   lotquery save going12 --listing going --category 12 --min-feedback 5
   start_server "$SEARCH_CASES/listing.case"

@@ -107,18 +107,31 @@ lotquery --help
 expect_eq "help exit" 0 "$status"
 expect_has "help text" "--listing KIND" "$tmp/out"
 
-# Ctrl-C: Stop runs, what was found so far stays printed, exit 130. (Signals reach native runs.)
+# Ctrl-C, SIGTERM and SIGHUP: Stop runs, what was found so far stays printed, exit 128 + the
+# signal. (Signals reach native runs.)
 if [ ${#RUNNER[@]} -eq 0 ]; then
+  for signal in INT:130:Ctrl-C TERM:143:SIGTERM HUP:129:SIGHUP; do
+    IFS=: read -r name code said <<<"$signal"
+    start_server hold_second_item.case
+    "$LOTQUERY" --trace --format tsv vase > "$tmp/out" 2> "$tmp/err" &
+    client=$!
+    for _ in $(seq 250); do grep -q '(1/2)' "$tmp/err" 2>/dev/null && break; sleep 0.02; done
+    kill -"$name" "$client"
+    wait "$client"; status=$?
+    stop_server
+    expect_eq "$name exit" "$code" "$status"
+    expect_eq "$name results" "11" "$(tail -n +2 "$tmp/out" | cut -f1)"
+    expect_has "$name stops" '{"status": "Search stopped by user"}' "$tmp/err"
+  done
   start_server hold_second_item.case
-  "$LOTQUERY" --trace --format tsv vase > "$tmp/out" 2> "$tmp/err" &
+  "$LOTQUERY" --format tsv vase > "$tmp/out" 2> "$tmp/err" &
   client=$!
-  for _ in $(seq 250); do grep -q '(1/2)' "$tmp/err" 2>/dev/null && break; sleep 0.02; done
-  kill -INT "$client"
+  for _ in $(seq 250); do grep -q 'item=12' "$tmp/server.out" 2>/dev/null && break; sleep 0.02; done
+  kill -TERM "$client"
   wait "$client"; status=$?
   stop_server
-  expect_eq "interrupt exit" 130 "$status"
-  expect_eq "interrupt results" "11" "$(tail -n +2 "$tmp/out" | cut -f1)"
-  expect_has "interrupt stops" '{"status": "Search stopped by user"}' "$tmp/err"
+  expect_has "SIGTERM summary" "1 item shown, 1 item page read (0 without a title) in" "$tmp/err"
+  expect_has "SIGTERM named" ", stopped by SIGTERM" "$tmp/err"
 fi
 
 # --- What a user finds: values, keywords, timeouts, closed output, errors, summary, formats ---

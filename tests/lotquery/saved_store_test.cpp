@@ -102,6 +102,35 @@ TEST(SavedStore, BaselineIsTheLastGoodRunWithoutItsGoneItems) {
   EXPECT_EQ(runs[1].counts[1], 1);  // one gone
 }
 
+// An interrupted run keeps what it found, marked against the baseline, but marks nothing gone
+// (it never looked at the rest) and is never the baseline of the next run.
+TEST(SavedStore, InterruptedRunKeepsItsItemsButIsNoBaseline) {
+  StoreFile file;
+  SavedStore store;
+  std::string problem;
+  ASSERT_TRUE(store.Open(file.path(), problem)) << problem;
+  SaveSearch(store, "s", {"vase"});
+  EXPECT_EQ(RecordItems(store, "s", {Item(1, 5), Item(2, 6)}), "1:new 2:new");
+  RunRecord cut;
+  cut.startedAt = "2001-12-20 00:00:09";
+  cut.exitStatus = 130;
+  cut.message = "interrupted";
+  std::vector<SeenItem> found = {Item(1, 7), Item(3, 1)};
+  std::vector<MarkedItem> marked;
+  HealthTally earlier;
+  ASSERT_TRUE(store.RecordRun("s", cut, &found, marked, earlier, problem)) << problem;
+  std::string marks;
+  for (const MarkedItem& m : marked) marks += (marks.empty() ? "" : " ") + std::to_string(m.item.itemNumber) + ":" + m.change;
+  EXPECT_EQ(marks, "1:price 3:new");
+  EXPECT_EQ(RecordItems(store, "s", {Item(1, 5), Item(2, 6)}), "1:same 2:same");
+  std::vector<RunRecord> runs;
+  ASSERT_TRUE(store.Runs("s", runs, problem));
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_FALSE(runs[1].ok);
+  EXPECT_EQ(runs[1].message, "interrupted");
+  EXPECT_EQ(runs[1].counts[1], 0);  // nothing gone
+}
+
 TEST(SavedStore, RunIsStoredWholeOrNotAtAll) {
   StoreFile file;
   SavedStore store;
