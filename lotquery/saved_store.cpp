@@ -163,13 +163,15 @@ bool SavedStore::Open(const std::string& path, std::string& problem) {
     return false;
   }
   bool ours = false;
-  if (!IsStore(ours, problem) || !ours || !Exec(SCHEMA, problem) ||
-      !Exec(("PRAGMA application_id = " + std::to_string(STORE_APPLICATION_ID)).c_str(), problem) ||
-      !Exec("COMMIT", problem)) {
+  bool read = IsStore(ours, problem);
+  bool made = read && ours && Exec(SCHEMA, problem) &&
+              Exec(("PRAGMA application_id = " + std::to_string(STORE_APPLICATION_ID)).c_str(), problem) &&
+              Exec("COMMIT", problem);
+  if (!made) {
     std::string ignored;
     Exec("ROLLBACK", ignored);
-    problem = ours ? "cannot use the store " + path + ": " + problem
-                   : path + " is not a store of saved searches (" + problem + "); give --store another file";
+    problem = read && !ours ? path + " is not a store of saved searches (" + problem + "); give --store another file"
+                            : "cannot use the store " + path + ": " + problem;
     return false;
   }
   return true;
