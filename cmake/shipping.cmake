@@ -10,11 +10,12 @@ function(gavelry_ship_program target subsystem description)
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
-  # Made again whenever the program changes or the copy is gone.
+  # Made again whenever the program changes or the copy is gone. strip writes the time into the
+  # PE header unless SOURCE_DATE_EPOCH says which: the same program gives the same bytes.
   set(shipped ${GAVELRY_SHIP_DIR}/${target}.exe)
   add_custom_command(OUTPUT ${shipped}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${GAVELRY_SHIP_DIR}
-    COMMAND ${CMAKE_STRIP} --strip-all -o ${shipped} $<TARGET_FILE:${target}>
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_STRIP} --strip-all -o ${shipped} $<TARGET_FILE:${target}>
     DEPENDS ${target}
     VERBATIM)
   add_custom_target(ship_${target} ALL DEPENDS ${shipped})
