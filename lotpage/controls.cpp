@@ -92,9 +92,9 @@ void ApplySearchMode() {
 }
 
 void LayOutControls(WORD width, WORD height) {
-  Placement moves[LAYOUT_MOVES];
+  ControlMove moves[LAYOUT_MOVES];
   ComputeLayout(width, height, moves);
-  for (const Placement& m : moves) {
+  for (const ControlMove& m : moves) {
     if (program.controls[m.row]) MoveWindow(program.controls[m.row], m.x, m.y, m.width, m.height, TRUE);
   }
   SetColumnWidths(width);
