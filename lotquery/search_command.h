@@ -6,7 +6,7 @@
 #include "search_reporter.h"
 
 int RunSearchCommandLine(int argc, char** argv);
-extern const char SEARCH_USAGE[];
+std::string SearchUsage();
 
 // Runs the search the options describe; results go to the tap when there is one, every item
 // page read to the health report when there is one. Returns the exit status of a search.
