@@ -21,7 +21,8 @@
 #include "search_options.h"
 #include "search_reporter.h"
 
-const char SEARCH_USAGE[] =
+// The usage text in two parts, with the line of the listing kinds between them (SearchUsage).
+const char SEARCH_USAGE_HEAD[] =
     "usage: lotquery [options] KEYWORD...          search titles for the keywords\n"
     "       lotquery --listing KIND [options]       walk a category listing\n"
     "       lotquery scrape FILE [--command CMD] [--count N]\n"
@@ -32,8 +33,8 @@ const char SEARCH_USAGE[] =
 #else
     "       lotquery save|saved|forget|run|history ...  saved searches (lotquery run --help)\n"
 #endif
-    "\n"
-    "  --listing KIND     endtoday, newtoday, list, going, completed (or 0..4)\n"
+    "\n";
+const char SEARCH_USAGE_OPTIONS[] =
     "  --category C       category number, or a name from the category file (required for --listing)\n"
     "  --category-file F  the category file that names are looked up in (default: category)\n"
     "  --max-price X      drop items priced above X (a plain decimal: 25, 1,234.50)\n"
@@ -138,12 +139,17 @@ int Usage(const std::string& problem) {
 
 }  // namespace
 
+std::string SearchUsage() {
+  return SEARCH_USAGE_HEAD + ("  --listing KIND     " + ListingKindWords() + " (or " + ListingKindIndexes() + ")\n") +
+         SEARCH_USAGE_OPTIONS;
+}
+
 int RunSearchCommandLine(int argc, char** argv) {
   SearchOptions options;
   std::string problem;
   if (!ParseSearchOptions(argc, argv, options, problem)) return Usage(problem);
   if (options.help) {
-    std::fputs(SEARCH_USAGE, stdout);
+    std::fputs(SearchUsage().c_str(), stdout);
     return 0;
   }
   if (options.version) {

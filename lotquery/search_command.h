@@ -9,7 +9,7 @@ int RunSearchCommandLine(int argc, char** argv);
 // A search stopped by a signal exits with this plus the signal's number (130 for Ctrl-C).
 const int INTERRUPTED_STATUS = 128;
 inline bool WasInterrupted(int status) { return status > INTERRUPTED_STATUS; }
-extern const char SEARCH_USAGE[];
+std::string SearchUsage();
 
 // Runs the search the options describe; results go to the tap when there is one, every item
 // page read to the health report when there is one. Returns the exit status of a search.

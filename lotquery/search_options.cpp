@@ -25,13 +25,25 @@ bool IsFieldOption(const std::string& arg) {
 
 bool ParseListingKind(const std::string& word, int& kind) {
   for (int k = 0; k < LISTING_KIND_COUNT; ++k) {
-    if (word == ListingKindName(k) || word == std::to_string(k)) {
+    if (word == LISTING_PATH_WORDS[k] || word == std::to_string(k)) {
       kind = k;
       return true;
     }
   }
   return false;
 }
+
+}  // namespace
+
+std::string ListingKindWords() {
+  std::string words;
+  for (int k = 0; k < LISTING_KIND_COUNT; ++k) words += (k ? ", " : "") + std::string(LISTING_PATH_WORDS[k]);
+  return words;
+}
+
+std::string ListingKindIndexes() { return "0.." + std::to_string(LISTING_KIND_COUNT - 1); }
+
+namespace {
 
 int32_t Integer(const std::string& text) {
   int32_t cursor = 0;
@@ -134,7 +146,7 @@ bool ParseSearchOptions(int argc, char** argv, SearchOptions& options, std::stri
     } else if (arg == "--listing") {
       if (!value(v)) return false;
       if (!ParseListingKind(v, options.listingKind)) {
-        problem = "--listing takes endtoday, newtoday, list, going, completed or 0..4, not \"" + v + "\"";
+        problem = "--listing takes " + ListingKindWords() + " or " + ListingKindIndexes() + ", not \"" + v + "\"";
         return false;
       }
       listing = true;
