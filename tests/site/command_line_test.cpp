@@ -31,6 +31,12 @@ TEST(CommandLine, BadUsageExitsWith2AndFailuresWith1) {
       {{"serve", "--db", dir.File("a.db"), "--clock", "2001-12-20 24:00:00"}, 2},
       {{"generate", "--db", dir.File("a.db"), "--items", "1", "--seed", "1", "--clock", "2001-02-30 00:00:00"}, 2},
       {{"serve", "--db", dir.File("a.db"), "--bogus", "1"}, 2},
+      {{"serve", "--db", dir.File("a.db"), "--threads", "0"}, 2},
+      {{"serve", "--db", dir.File("a.db"), "--threads", "257"}, 2},
+      {{"serve", "--db", dir.File("a.db"), "--threads", "100000"}, 2},
+      {{"serve", "--db", dir.File("a.db"), "--request-timeout", "0"}, 2},
+      {{"serve", "--db", dir.File("a.db"), "--request-timeout", "1.5s"}, 2},
+      {{"serve", "--db", dir.File("a.db"), "--request-timeout", "0.0001"}, 2},
       {{"categories", "--db", dir.File("missing.db")}, 1},
       {{"serve", "--db", dir.File("missing.db"), "--listen", "127.0.0.1:0"}, 1},
       {{"import", "--db", dir.File("a.db"), dir.File("missing.xml")}, 1},
@@ -42,6 +48,8 @@ TEST(CommandLine, BadUsageExitsWith2AndFailuresWith1) {
     EXPECT_EQ(r.status, c.status) << shown << r.err;
     EXPECT_FALSE(r.err.empty()) << shown;
   }
+  CommandResult threads = RunLotsite({"serve", "--db", dir.File("a.db"), "--threads", "100000"});
+  EXPECT_NE(threads.err.find("--threads wants a number from 1 to 256"), std::string::npos) << threads.err;
   for (const char* command : {"import", "generate", "categories", "serve"}) {
     CommandResult r = RunLotsite({command, "--help"});
     EXPECT_EQ(r.status, 0);
