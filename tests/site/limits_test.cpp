@@ -174,6 +174,21 @@ TEST_F(Limits, RefusedRequests) {
   EXPECT_EQ(HttpStatus(old.ReadToClose(3000)), 200);
 }
 
+// A client whose first bytes cannot begin a request (a browser speaking TLS to the plain port) is
+// closed at once, not held until the request timeout (1 s here).
+TEST_F(Limits, ConnectionThatCannotBeARequestIsClosedAtOnce) {
+  Client client(port());
+  // The start of a TLS ClientHello: record type 22, version 3.1, a length, handshake type 1.
+  ASSERT_TRUE(client.Send(std::string("\x16\x03\x01\x00\xc8\x01\x00\x00\xc4\x03\x03", 11)));
+  auto start = std::chrono::steady_clock::now();
+  bool closed = false;
+  EXPECT_EQ(client.ReadToClose(900, &closed), "");
+  EXPECT_TRUE(closed) << "still open after 900 ms";
+  std::printf("closed after %lld ms\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - start).count()));
+  ExpectStillServing("a TLS handshake");
+}
+
 // Clients that send a byte now and then never hold up the one-line requests, and are cut at the
 // request timeout although they keep sending.
 TEST_F(Limits, DrippingClientsAreCutAtTheTimeout) {
