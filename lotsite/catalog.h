@@ -60,6 +60,8 @@ class Statement {
   Statement& operator=(Statement&& other) noexcept;
 
   bool ok() const { return stmt_ != nullptr; }
+  // Why the statement could not be prepared ("" when it was).
+  const std::string& prepareError() const { return prepareError_; }
   sqlite3_stmt* get() const { return stmt_; }
   void Reset();
   void Bind(int index, int64_t value);
@@ -76,6 +78,7 @@ class Statement {
  private:
   sqlite3_stmt* stmt_ = nullptr;
   int code_ = SQLITE_OK;
+  std::string prepareError_;
 };
 
 // Writes items into a catalog opened for writing, inside one transaction.

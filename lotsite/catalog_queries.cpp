@@ -137,6 +137,16 @@ bool CatalogQueries::ok() const {
   return all;
 }
 
+std::string CatalogQueries::Damage() const {
+  for (const Statement* s : {&item_, &category_, &children_, &all_, &words_, &noWords_, &sellerItems_, &sellerRating_}) {
+    if (!s->ok()) return s->prepareError();
+  }
+  for (const Statement& s : listings_) {
+    if (!s.ok()) return s.prepareError();
+  }
+  return "";
+}
+
 bool CatalogQueries::Item(int64_t id, CatalogItem& item, std::vector<CategoryEntry>* trail) {
   Statement& s = item_;
   s.Reset();

@@ -91,7 +91,7 @@ class Worker {
     if (!catalog_.OpenForReading(shared_.options.dbPath, error)) return false;
     queries_ = new CatalogQueries(catalog_);
     if (!queries_->ok()) {
-      error = "catalog " + shared_.options.dbPath + " lacks the site's tables: " + catalog_.LastError();
+      error = "catalog " + shared_.options.dbPath + " is damaged: " + queries_->Damage();
       return false;
     }
     queries_->SetTimeBudget(shared_.options.queryBudgetMs);

@@ -117,6 +117,36 @@ TEST(CatalogState, CatalogThatCannotAnswerGives503) {
             "blue vase 0");  // what still can be answered is
 }
 
+// A catalog that lost a table, or whose schema cannot be read, is called damaged with the reason,
+// by serve and by categories alike.
+TEST(CatalogState, DamagedCatalogIsCalledDamaged) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    const char* damage;  // SQL on the catalog, or "" for a byte of the stored schema changed
+    const char* reason;
+  } cases[] = {
+      {"dropped.db", "DROP TABLE categories", "no such table: categories"},
+      {"schema.db", "", "malformed database schema"},
+  };
+  for (const Case& c : cases) {
+    std::string db = dir.File(c.name);
+    ImportFixture(dir.path(), db, Vases());
+    sqlite3* damage = OpenDb(db);
+    if (*c.damage != '\0') Sql(damage, c.damage);
+    else Sql(damage, "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = 'CREATE TABLX categories(id)' "
+                     "WHERE name = 'categories'; PRAGMA writable_schema=OFF;");
+    sqlite3_close(damage);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"categories", "--db", db},
+                                                 {"serve", "--db", db, "--listen", "127.0.0.1:0"}}) {
+      CommandResult r = RunLotsite(args);
+      EXPECT_EQ(r.status, 1) << c.name << " " << args[0];
+      EXPECT_NE(r.err.find("catalog " + db + " is damaged: "), std::string::npos) << args[0] << ": " << r.err;
+      EXPECT_NE(r.err.find(c.reason), std::string::npos) << args[0] << ": " << r.err;
+    }
+  }
+}
+
 // A query past its time budget is ended with a 503 page; within the budget the same query answers.
 TEST(CatalogState, QueryPastItsTimeBudgetIsEnded) {
   Catalog catalog;
