@@ -1,6 +1,8 @@
 // The SQLite catalog: schema, connections, prepared statements and the item writer.
 #include "catalog.h"
 
+#include <algorithm>
+
 namespace {
 
 const char SCHEMA[] = R"SQL(
@@ -134,9 +136,9 @@ bool Statement::Run() {
 
 int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
 
-std::string Statement::Text(int column) const {
+std::string Statement::Text(int column, size_t limit) const {
   const unsigned char* text = sqlite3_column_text(stmt_, column);
-  int size = sqlite3_column_bytes(stmt_, column);
+  size_t size = std::min(static_cast<size_t>(sqlite3_column_bytes(stmt_, column)), limit);
   return text != nullptr ? std::string(reinterpret_cast<const char*>(text), size) : std::string();
 }
 

@@ -147,6 +147,30 @@ TEST(CatalogState, DamagedCatalogIsCalledDamaged) {
   }
 }
 
+// Fields longer than an import takes (a catalog written some other way) are shown only up to the
+// limits, so that no page outgrows its bound.
+TEST(CatalogState, OversizedFieldsCannotGrowAPage) {
+  TempDir dir;
+  std::string db = dir.File("o.db");
+  ImportFixture(dir.path(), db, Vases());
+  sqlite3* writer = OpenDb(db);
+  Sql(writer, "UPDATE items SET description = printf('%.*c', 3000000, 'd'), title = 'blue vase ' || "
+              "printf('%.*c', 200000, 't'), location = printf('%.*c', 200000, 'l'), "
+              "seller = printf('%.*c', 200000, 's') WHERE id = 10");
+  sqlite3_close(writer);
+  SiteProcess site(db, FIXTURE_CLOCK);
+  ASSERT_GT(site.port(), 0);
+  std::string item = OneLineRequest(site.port(), "GET /aw-cgi/eBayISAPI.dll?ViewItem&item=10");
+  EXPECT_NE(item.find(std::string(65536, 'd')), std::string::npos);
+  EXPECT_LT(item.size(), 80000u);
+  std::string list = OneLineRequest(site.port(), VASE_SEARCH);
+  EXPECT_EQ(HarvestItemNumbers(list).size(), 6u);
+  EXPECT_LT(list.size(), 20000u);
+  std::string listing = OneLineRequest(site.port(), "GET /aw/listings/list/category0/page1.html");
+  EXPECT_EQ(HarvestItemNumbers(listing).size(), 6u);
+  EXPECT_LT(listing.size(), 20000u);
+}
+
 // A query past its time budget is ended with a 503 page; within the budget the same query answers.
 TEST(CatalogState, QueryPastItsTimeBudgetIsEnded) {
   Catalog catalog;
