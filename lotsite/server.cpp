@@ -465,3 +465,5 @@ void Server::Stop() {
 uint16_t Server::port() const { return shared_->port; }
 
 std::string Server::address() const { return shared_->options.address; }
+
+size_t Server::queuedOutput() const { return shared_->budget.total(); }

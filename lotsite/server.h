@@ -36,6 +36,8 @@ class Server {
   void Stop();
   uint16_t port() const;
   std::string address() const;
+  // The replies queued for all connections together and not yet handed to the system.
+  size_t queuedOutput() const;
 
   struct Shared;
 

@@ -275,6 +275,52 @@ TEST(LimitsOfReaders, TrickleReadersAreCutAndReadersAreNot) {
   server.Stop();
 }
 
+// Output queued for all connections together stays near its bound, however many clients pipeline
+// without reading; a new client is still answered, and the pipelining ones get every reply once
+// they read.
+TEST(LimitsOfReaders, OutputForAllConnectionsIsBounded) {
+  TempDir dir;
+  ImportFixture(dir.path(), dir.File("b.db"), {FixtureItem{7, "Brass lamp", {"Lamps"}, "$12.50"}});
+  ServerOptions options;
+  options.dbPath = dir.File("b.db");
+  options.port = 0;
+  SiteTime at = 0;
+  ASSERT_TRUE(ParseClockText(FIXTURE_CLOCK, at));
+  options.clock = SiteClock::Frozen(at);
+  options.threads = 2;
+  options.sendBufferBytes = 4096;  // so that the replies wait in the server, not in the system
+  options.maxTotalOutput = 256 * 1024;
+  Server server(options);
+  std::string error;
+  ASSERT_TRUE(server.Start(error)) << error;
+  std::string request = std::string(ITEM_LINE) + " HTTP/1.1\r\nHost: x\r\n\r\n";
+  std::string requests;
+  for (int i = 0; i < 400; ++i) requests += request;
+  std::vector<std::unique_ptr<Client>> clients;
+  for (int i = 0; i < 8; ++i) {
+    clients.emplace_back(new Client(server.port(), 4096));
+    ASSERT_TRUE(clients.back()->Send(requests));
+  }
+  size_t most = 0;
+  for (int i = 0; i < 30; ++i) {
+    most = std::max(most, server.queuedOutput());
+    Pause(10);
+  }
+  // The bound, one reply for each connection and what each thread takes between two looks.
+  EXPECT_GT(most, 0u);
+  EXPECT_LT(most, options.maxTotalOutput + 8 * 8192 + 2 * (options.maxPendingOutput + 8192));
+  Client fresh(server.port());
+  ASSERT_TRUE(fresh.Send(request));
+  EXPECT_EQ(HttpStatus(fresh.ReadHttpReply(2000)), 200);
+  for (auto& client : clients) {
+    size_t replies = 0;
+    while (replies < 400 && HttpStatus(client->ReadHttpReply(2000)) == 200) ++replies;
+    EXPECT_EQ(replies, 400u);
+  }
+  EXPECT_EQ(server.queuedOutput(), 0u);
+  server.Stop();
+}
+
 // A query of one word thousands of times, of thousands of tokens or of thousands of words is
 // answered at once, on the 2001 data (where one word repeated took a minute of a processor).
 TEST(LimitsOfQueries, LongQueriesAreAnsweredAtOnce) {
