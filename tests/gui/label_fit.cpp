@@ -79,6 +79,26 @@ int TextRoom(HWND control, const std::string& className, DWORD style) {
   return room;
 }
 
+// A drop-down list's selection field: as high as the font's letters, descenders included, and
+// how much of it the client area shows (measured, not failed: Wine lays the field out over the
+// whole window, so a sizing border, which lotpage's two lists have, hides its bottom rows).
+void MeasureSelectionField(const std::string& where, HWND combo, HFONT font) {
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof info;
+  RECT client;
+  GetClientRect(combo, &client);
+  if (!GetComboBoxInfo(combo, &info)) {
+    std::printf("FAIL %s: the drop-down list gives no selection field\n", where.c_str());
+    ++failures;
+    return;
+  }
+  int field = info.rcItem.bottom - info.rcItem.top;
+  int shown = (info.rcItem.bottom < client.bottom ? info.rcItem.bottom : client.bottom) - info.rcItem.top;
+  Check(TextSize(combo, font, "Ending Today").cy <= field, where + " letters in the selection field",
+        TextSize(combo, font, "Ending Today").cy, field);
+  Measure(where + " selection field shown", field, shown);
+}
+
 // One static or button control's text against its room, across and down.
 void CheckText(const std::string& where, HWND control, HFONT font) {
   char className[64] = "", text[256] = "";
@@ -86,8 +106,12 @@ void CheckText(const std::string& where, HWND control, HFONT font) {
   GetWindowTextA(control, text, sizeof text);
   DWORD style = static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE));
   bool isStatic = lstrcmpiA(className, "STATIC") == 0;
-  if (!*text || (isStatic && (style & SS_TYPEMASK) == SS_ICON)) return;
-  if (!isStatic && lstrcmpiA(className, "BUTTON") != 0) return;
+  if (isStatic && (style & SS_TYPEMASK) == SS_ICON) return;
+  if (lstrcmpiA(className, "COMBOBOX") == 0) {
+    MeasureSelectionField(where, control, font);
+    return;
+  }
+  if (!*text || (!isStatic && lstrcmpiA(className, "BUTTON") != 0)) return;
   SIZE size = TextSize(control, font, text);
   RECT client;
   GetClientRect(control, &client);
@@ -183,7 +207,7 @@ void CheckLotpage() {
   CheckFace("lotpage", font);
   for (int i = 0; i < CONTROL_COUNT; ++i) {
     const ControlRowEntry& row = CONTROL_TABLE[i];
-    if (!row.text || !*row.text) continue;
+    if (lstrcmpiA(row.className, "COMBOBOX") != 0 && (!row.text || !*row.text)) continue;
     HWND control = CreateWindowExA(row.exStyle, row.className, row.text, row.style | WS_CHILD, row.x, row.y, row.width,
                                    row.height, window, nullptr, instance, nullptr);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
