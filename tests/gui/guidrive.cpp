@@ -300,9 +300,9 @@ struct Driver {
       return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
     }
     if (what == "visible") return IsWindowVisible(c) ? "1" : "0";
-    if (what == "enabled") return IsWindowEnabled(c) ? "1" : "0";  // a window under a modal box is not
     if (what == "checked") return std::to_string(Ask(c, BM_GETCHECK));
     if (what == "class") return ClassOf(c);
+    if (what == "enabled") return IsWindowEnabled(c) ? "1" : "0";  // a window under a modal box is not
     if (what == "selection") return std::to_string(static_cast<int>(Ask(c, CB_GETCURSEL)));
     if (what == "items") {
       std::string out;

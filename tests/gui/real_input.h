@@ -9,8 +9,6 @@
 // Presses and releases one key ("enter", "escape", "tab" or a decimal virtual-key code) at the
 // window that has the keyboard focus. false for an unknown key name.
 bool PressKey(const std::string& key);
-// A click of the left button at a point of a window's client area.
-void ClickAt(HWND window, POINT client);
 // A double click of the left button at a point of a window's client area.
 void DoubleClickAt(HWND window, POINT client);
 // Holds the left button at (x, from) of the window's client area, moves to (x, to) in steps of
@@ -18,5 +16,7 @@ void DoubleClickAt(HWND window, POINT client);
 void DragAt(HWND window, int x, int from, int to, int step);
 // Moves the pointer to a point of a window's client area without a button.
 void MoveTo(HWND window, POINT client);
+// A click of the left button at a point of a window's client area.
+void ClickAt(HWND window, POINT client);
 // Sets a date-time picker to month/day/year (DTM_SETSYSTEMTIME); false when it does not answer.
 bool SetPickerDate(HWND picker, int month, int day, int year);
