@@ -59,6 +59,12 @@ bool PressKey(const std::string& key) {
   return true;
 }
 
+void ClickAt(HWND window, POINT client) {
+  PointerAt(window, client);
+  SendButton(MOUSEEVENTF_LEFTDOWN);
+  SendButton(MOUSEEVENTF_LEFTUP);
+}
+
 void DoubleClickAt(HWND window, POINT client) {
   PointerAt(window, client);
   SendButton(MOUSEEVENTF_LEFTDOWN);
