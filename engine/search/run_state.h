@@ -54,6 +54,8 @@ struct SearchRun {
   // while it is shown, so a Search can start inside it: the frame that showed the box compares
   // this number before it goes on, and leaves a newer search alone.
   uint32_t searchNumber;
+  // Grows by one at every StopSearch. With searchNumber it makes the run's mark (RunMark).
+  uint32_t stopNumber;
   // Entries the two arrays hold. It differs from maxHits only while a resize waits for the
   // running search to end; the counters never pass it.
   int32_t capacity;
@@ -69,6 +71,11 @@ void ReleaseResults();
 void FreeRunState();
 // A search runs while one of its requests is outstanding.
 bool SearchRunning();
+// Changes with every Stop and every new search. A call that can dispatch messages (closing a
+// connection takes the queue's notifications, an error box runs a modal loop) can run any command
+// of the front end, also one sent from another thread: the frame that made the call compares the
+// mark taken before it, and when it changed passes nothing on, since that command is final.
+uint32_t RunMark();
 // The reply buffer and the two arrays are there (InitRunState's allocations did not fail).
 bool RunStateReady();
 // Makes again the blocks that an earlier allocation could not give (the hit count's arrays, or the

@@ -1,6 +1,7 @@
 // Failure injection: a whole keyword search with paging and items, with each of its allocations,
-// socket creations, connects and WSAAsyncSelect calls failing in turn. Every run must end, with
-// one of the engine's own error texts or cleanly, leaving nothing open and nothing allocated.
+// socket creations, connects, sends (failed or short) and WSAAsyncSelect calls failing in turn.
+// Every run must end, with one of the engine's own error texts or cleanly, leaving nothing open
+// and nothing allocated.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -63,6 +64,8 @@ TEST(FailureInjection, EachCallOfAWholeSearchFailsInTurn) {
   const Kind kinds[] = {{FAULT_GLOBAL_ALLOC, "GlobalAlloc"},
                         {FAULT_SOCKET, "socket"},
                         {FAULT_CONNECT, "connect"},
+                        {FAULT_SEND, "send"},
+                        {FAULT_SHORT_SEND, "short send"},
                         {FAULT_ASYNC_SELECT, "WSAAsyncSelect"}};
   for (const Kind& kind : kinds) {
     RunWithFailure(c, kind, 0);

@@ -1,0 +1,20 @@
+// Input first, then timers and painting in their turn, then the rest: the programs' message loops.
+#include "message_order.h"
+
+namespace {
+
+DWORD lastTurn = 0;
+
+}  // namespace
+
+BOOL TakeNextMessage(MSG* msg) {
+  if (PeekMessageA(msg, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT)) return TRUE;
+  // A turn lasts while timer or paint messages are there, so that every window due is painted.
+  DWORD now = GetTickCount();
+  if (now - lastTurn >= MESSAGE_TURN_MS) {
+    if (PeekMessageA(msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) return TRUE;
+    if (PeekMessageA(msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT)) return TRUE;
+    lastTurn = now;
+  }
+  return GetMessageA(msg, nullptr, 0, 0);
+}
