@@ -52,7 +52,7 @@ fast_stop_case() {  # NAME real|sent
     for run in $(seq $FAST_RUNS); do
       fast_long_search
       if [ "$2" = real ]; then
-        printf '%s\n' "echo == before $run" "print count $FAST_LIST" "mouse-click $FAST_STOP" \
+        printf '%s\n' "mouse-down $FAST_STOP" "echo == before $run" "print count $FAST_LIST" "mouse-up" \
           "wait-status \"$FAST_STOP_TEXT\" 2000"
       else
         printf '%s\n' "click-on-status $FAST_STOP \"\" 5000" "wait-status \"$FAST_STOP_TEXT\" 2000" \
@@ -84,8 +84,8 @@ fast_search_case() {  # NAME
     printf '%s\n' "$FAST_START" "enter $FAST_HITS 3000"
     for run in $(seq $FAST_RUNS); do
       fast_long_search
-      printf '%s\n' "set-text $FAST_KEYWORDS $FAST_SHORT" "echo == before $run" "print count $FAST_LIST" \
-        "mouse-click $FAST_SEARCH" 'wait-status "End of search" 20000' 'sleep 500' "echo == rows $run" \
+      printf '%s\n' "set-text $FAST_KEYWORDS $FAST_SHORT" "mouse-down $FAST_SEARCH" "echo == before $run" \
+        "print count $FAST_LIST" "mouse-up" 'wait-status "End of search" 20000' 'sleep 500' "echo == rows $run" \
         "print rows $FAST_LIST"
     done
     printf '%s\n' 'echo == end' 'close' 'wait-exit 15000')
@@ -102,14 +102,14 @@ fast_search_case() {  # NAME
   done
 }
 
-# While a search runs, the list and the status bar are painted again and again: two pictures of
-# each taken 600 ms apart, without asking the program to paint, differ.
+# While a search runs, the list and the status bar are painted again and again: pictures of each
+# taken as the search begins and 600 ms later, without asking the program to paint, differ.
 fast_paint_case() {  # NAME STATUS_BAR
   "$FAST_NEW_CASE" "$1"
   fast_site_start
   local w="Z:${CASE_DIR//\//\\}"
-  drive < <(printf '%s\n' "$FAST_START" "enter $FAST_HITS 3000" "$(fast_long_search)" \
-    "capture $FAST_LIST $w\\list-1.bmp" "capture $2 $w\\status-1.bmp" 'sleep 600' \
+  drive < <(printf '%s\n' "$FAST_START" "enter $FAST_HITS 3000" "set-text $FAST_KEYWORDS $FAST_LONG" \
+    "click $FAST_SEARCH" "capture $FAST_LIST $w\\list-1.bmp" "capture $2 $w\\status-1.bmp" 'sleep 600' \
     "capture $FAST_LIST $w\\list-2.bmp" "capture $2 $w\\status-2.bmp" "click $FAST_STOP" 'close' 'wait-exit 15000')
   stop_lotsite
   local part

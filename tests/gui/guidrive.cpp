@@ -533,16 +533,20 @@ void Driver::RunRealInput(const std::vector<std::string>& a) {
     SetForegroundWindow(Main());
     DoubleClickAt(control, at);
     Sync(control);
-  } else if (c == "mouse-click") {
-    // Not synchronised: the click is taken when the program next takes its input.
-    Need(a, 2, "mouse-click CONTROL [X Y]");
+  } else if (c == "mouse-down") {
+    // Not synchronised: the button is taken when the program next takes its input.
+    Need(a, 2, "mouse-down CONTROL [X Y]");
     HWND control = Control(a[1]);
     RECT r;
     GetClientRect(control, &r);
     POINT at = {r.right / 2, r.bottom / 2};
     if (a.size() > 3) at = POINT{std::atoi(a[2].c_str()), std::atoi(a[3].c_str())};
     SetForegroundWindow(Main());
-    ClickAt(control, at);
+    ButtonAt(control, at, true);
+  } else if (c == "mouse-up") {
+    // At once, where mouse-down left the pointer, asking nothing of the program first: a click is
+    // taken on the release, and a test looks at the program just before it.
+    ButtonAt(nullptr, POINT{}, false);
   } else if (c == "mouse-drag") {
     Need(a, 5, "mouse-drag CONTROL X FROM_Y TO_Y [STEP]");
     SetForegroundWindow(Main());
