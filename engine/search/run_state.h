@@ -50,11 +50,10 @@ struct SearchRun {
   int32_t pagesWithoutTitle;
   // Links of this search whose item number is not in 1..2147483647; they are not requested.
   int32_t numbersSkipped;
-  // Grows by one at every ResetRun, that is at every new search. An error box dispatches messages
-  // while it is shown, so a Search can start inside it: the frame that showed the box compares
-  // this number before it goes on, and leaves a newer search alone.
+  // Grows by one at every ResetRun, that is at every new search, and stopNumber at every
+  // StopSearch: together they make the run's mark (RunMark), which a frame of the engine compares
+  // after a call that can dispatch messages, to leave a newer search or a Stop alone.
   uint32_t searchNumber;
-  // Grows by one at every StopSearch. With searchNumber it makes the run's mark (RunMark).
   uint32_t stopNumber;
   // Entries the two arrays hold. It differs from maxHits only while a resize waits for the
   // running search to end; the counters never pass it.
