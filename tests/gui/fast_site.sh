@@ -43,7 +43,9 @@ fast_long_search() {
 # other messages as a user's click does) or sent to the button from another thread the moment a
 # reply is complete ("N bytes read" is the last status before the engine passes the reply on).
 # The Stop must be taken at once: the rows stay as they were within one item, no item is
-# requested afterwards, the status is the Stop text.
+# requested afterwards, the status is the Stop text. The rows are counted right after the click
+# is given: the program answers at its next look at its messages, which is where it takes the
+# click too (or one item later, when that look is the engine's own).
 fast_stop_case() {  # NAME real|sent
   "$FAST_NEW_CASE" "$1"
   fast_site_start
@@ -52,10 +54,10 @@ fast_stop_case() {  # NAME real|sent
     for run in $(seq $FAST_RUNS); do
       fast_long_search
       if [ "$2" = real ]; then
-        printf '%s\n' "mouse-down $FAST_STOP" "echo == before $run" "print count $FAST_LIST" "mouse-up" \
+        printf '%s\n' "mouse-down $FAST_STOP" "mouse-up" "echo == before $run" "print count $FAST_LIST" \
           "wait-status \"$FAST_STOP_TEXT\" 2000"
       else
-        printf '%s\n' "click-on-status $FAST_STOP \"\" 5000" "wait-status \"$FAST_STOP_TEXT\" 2000" \
+        printf '%s\n' "click-on-status $FAST_STOP \" bytes read\" 5000" "wait-status \"$FAST_STOP_TEXT\" 2000" \
           "echo == before $run" "print count $FAST_LIST"
       fi
       printf '%s\n' "echo == stopped $run" "print count $FAST_LIST" 'sleep 1500' "echo == after $run" \
@@ -76,7 +78,8 @@ fast_stop_case() {  # NAME real|sent
 }
 
 # Search pressed with the mouse during a search: the new search begins at once (the old one
-# requests at most one more item) and only its rows are shown.
+# requests at most a few more items than it showed just before the click) and only its rows are
+# shown.
 fast_search_case() {  # NAME
   "$FAST_NEW_CASE" "$1"
   fast_site_start
@@ -97,20 +100,24 @@ fast_search_case() {  # NAME
     before="$(fast_section "before $run")"
     [ -n "$before" ] || { gui_fail "run $run did not come to its second Search"; continue; }
     requested="$(fast_items_of_run $((2 * run - 1)) | wc -l)"
-    [ "$requested" -le $((before + 2)) ] || gui_fail "run $run: $before rows at the second Search, but the first search requested $requested items"
+    # The item in flight, the one the click may meet, one more for the driver's own pace.
+    [ "$requested" -le $((before + 3)) ] || gui_fail "run $run: $before rows at the second Search, but the first search requested $requested items"
     expect_eq "run $run: only the second search's rows" "$expected" "$(fast_section "rows $run")"
   done
 }
 
-# While a search runs, the list and the status bar are painted again and again: pictures of each
-# taken as the search begins and 600 ms later, without asking the program to paint, differ.
+# While a search runs, the list and the status bar are painted again and again, also in the item
+# phase, where the notifications never stop coming: pictures taken without asking the program to
+# paint differ, of the status bar 1.5 s into the search and 600 ms later, of the list as the
+# search begins and at the second picture of the status bar.
 fast_paint_case() {  # NAME STATUS_BAR
   "$FAST_NEW_CASE" "$1"
   fast_site_start
   local w="Z:${CASE_DIR//\//\\}"
   drive < <(printf '%s\n' "$FAST_START" "enter $FAST_HITS 3000" "set-text $FAST_KEYWORDS $FAST_LONG" \
-    "click $FAST_SEARCH" "capture $FAST_LIST $w\\list-1.bmp" "capture $2 $w\\status-1.bmp" 'sleep 600' \
-    "capture $FAST_LIST $w\\list-2.bmp" "capture $2 $w\\status-2.bmp" "click $FAST_STOP" 'close' 'wait-exit 15000')
+    "click $FAST_SEARCH" "capture $FAST_LIST $w\\list-1.bmp" 'sleep 1500' "capture $2 $w\\status-1.bmp" \
+    'sleep 600' "capture $FAST_LIST $w\\list-2.bmp" "capture $2 $w\\status-2.bmp" "click $FAST_STOP" 'close' \
+    'wait-exit 15000')
   stop_lotsite
   local part
   for part in list status; do

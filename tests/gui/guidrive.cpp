@@ -389,16 +389,16 @@ void Driver::Run(const std::vector<std::string>& a) {
     if (!WaitFor(TimeoutArg(a, 2), [&] { return (last = Status()) == a[1]; })) Expect("status", a[1], last);
   }
   else if (c == "click-on-status") {
-    // Sent from this thread the moment the status bar is seen to change to a text that begins
-    // with PREFIX: it reaches the program wherever it next looks at its messages.
-    Need(a, 3, "click-on-status CONTROL PREFIX [MS]");
+    // Sent from this thread the moment the status bar is seen to change to a text that holds
+    // PART: it reaches the program wherever it next looks at its messages.
+    Need(a, 3, "click-on-status CONTROL PART [MS]");
     HWND button = Control(a[1]);
     std::string before = Status(), now;
     auto changed = [&] {
       now = Status();
       if (now == before) return false;
       before = now;
-      return now.rfind(a[2], 0) == 0;
+      return now.find(a[2]) != std::string::npos;
     };
     DWORD start = GetTickCount();
     while (!changed()) {
