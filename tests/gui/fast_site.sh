@@ -1,10 +1,10 @@
 # Stop and Search during a search against a fast site (lotsite on loopback), with real input and
 # with a click sent at the moment a reply completes; each case runs five times in one program.
-# Sourced by tests/gui/PROGRAM/run.sh after lib.sh, which sets these first:
-#   FAST_NEW_CASE (makes a case folder for the program), FAST_START (driver lines that start the
-#   program and switch it to keyword mode), FAST_KEYWORDS,
-#   FAST_HITS, FAST_SEARCH, FAST_STOP, FAST_LIST (controls), FAST_STOP_TEXT, FAST_ROWS_OF WORD
-#   (the rows the program shows for a search of WORD, as catalog_expect prints them).
+# Sourced by tests/gui/PROGRAM/run.sh after lib.sh; the script sets these before it calls
+# fast_site_cases: FAST_NEW_CASE (makes a case folder for the program), FAST_START (driver lines
+# that start the program and switch it to keyword mode), FAST_KEYWORDS, FAST_HITS, FAST_SEARCH,
+# FAST_STOP, FAST_LIST (controls), FAST_STOP_TEXT, and FAST_ROWS_OF WORD (the rows the program
+# shows for a search of WORD, as catalog_expect prints them).
 FAST_RUNS=5
 FAST_CLOCK="2001-12-20 00:00:01"
 FAST_NOW=1008806401
