@@ -19,10 +19,10 @@ int FetchNextItem(HWND window) {
   run.replySize = 0;
   run.replyLimit = ITEM_REPLY_LIMIT;
   ShowStatus("Attempting to connect to server");
-  uint32_t search = run.searchNumber;
+  uint32_t mark = RunMark();
   if (!OpenConnection(ItemHost.name, ItemHost.port)) {
-    // The second box belongs to this search only: not after a new one began inside the first.
-    if (run.searchNumber == search) ShowError("Could not connect to ebay server. Please try again later");
+    // The second box belongs to this search only: not after a Stop or a new search inside the first.
+    if (RunMark() == mark) ShowError("Could not connect to ebay server. Please try again later");
     return 0;
   }
   char line[100];
