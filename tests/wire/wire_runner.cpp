@@ -148,14 +148,14 @@ struct Session {
       if (!h.sent || fired[i] || h.status != text || h.occurrence != seen) continue;
       fired[i] = true;
       HWND to = window;
-      std::thread sender([to, i] {
+      Thread sender([to, i] {
 #ifdef _WIN32
         SendNotifyMessageA(to, WM_RUN_HOOK, static_cast<WPARAM>(i), 0);
 #else
         SendNotifyMessage(to, WM_RUN_HOOK, static_cast<WPARAM>(i), 0);
 #endif
       });
-      sender.join();
+      sender.Join();
     }
   }
 
