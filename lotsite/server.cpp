@@ -386,15 +386,16 @@ Server::~Server() { Stop(); }
 
 bool Server::Start(std::string& error) {
   Shared& s = *shared_;
+  // Binary: the logs hold the same bytes on every system (a request line as received, LF ends).
   if (!s.options.logPath.empty()) {
-    s.log = std::fopen(s.options.logPath.c_str(), "a");
+    s.log = std::fopen(s.options.logPath.c_str(), "ab");
     if (s.log == nullptr) {
       error = "cannot open log " + s.options.logPath + ": " + std::strerror(errno);
       return false;
     }
   }
   if (!s.options.accessLogPath.empty()) {
-    s.accessLog = std::fopen(s.options.accessLogPath.c_str(), "a");
+    s.accessLog = std::fopen(s.options.accessLogPath.c_str(), "ab");
     if (s.accessLog == nullptr) {
       error = "cannot open access log " + s.options.accessLogPath + ": " + std::strerror(errno);
       return false;
