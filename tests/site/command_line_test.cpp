@@ -146,9 +146,10 @@ TEST(CommandLine, ImportingAnItemAgainReplacesIt) {
 TEST(CommandLine, TextIsStoredAsWindows1252) {
   TempDir dir;
   std::string db = dir.File("a.db");
-  // e acute, euro sign, left double quote, a CJK character, a C1 control.
+  // e acute, euro sign, left double quote, a CJK character, a C1 control (stored as the
+  // unassigned byte of the same value, which reads back as that control).
   ImportFixture(dir.path(), db, {FixtureItem{5, "caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9C \xE4\xB8\xAD \xC2\x81", {"X"}, "$1.00"}});
-  EXPECT_EQ(ReadCatalogRows(db)[0].title, "caf\xE9 \x80 \x93 ? ?");
+  EXPECT_EQ(ReadCatalogRows(db)[0].title, "caf\xE9 \x80 \x93 ? \x81");
 }
 
 TEST(CommandLine, CategoryFileNamesAndStableNumbers) {

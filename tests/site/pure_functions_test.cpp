@@ -201,7 +201,8 @@ TEST(PureFunctions, Utf8ToCp1252) {
       {"\xC3(", "?("},               // bad continuation
       {"\xFF\xFE", "??"},
       {"\xF0\x9F\x98\x80!", "?!"},   // four bytes
-      {"\xC2\x81", "?"},             // a C1 control that Windows-1252 lacks
+      {"\xC2\x81", "\x81"},          // a C1 control: the unassigned byte of the same value
+      {"\xC1\x81", "??"},            // an overlong "A" is not UTF-8
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8ToCp1252(c.in), c.out) << c.in;
 }
