@@ -42,8 +42,7 @@ struct Connection {
   bool draining = false;  // written and shut down; waiting for the peer's close
   bool peerDone = false;  // the peer has shut its side: answer what came, then close
   bool lastWord = false;  // the client sends nothing after its request (see SessionResult::DONE)
-  bool reading = true;    // what the poller watches for
-  bool writing = false;
+  bool reading = true;    // the poller watches it for input (it always does for room to write what waits)
 };
 
 class Worker;
@@ -318,8 +317,7 @@ class Worker {
   // reading the replies is held by TCP), writes while output waits.
   bool Watch(Connection& c) {
     c.reading = c.draining || (!c.peerDone && Allowance(c) > 0);
-    c.writing = Unsent(c) > 0;
-    if (!poller_.Watch(c.fd, c.reading, c.writing)) return Close(c);
+    if (!poller_.Watch(c.fd, c.reading, Unsent(c) > 0)) return Close(c);
     return true;
   }
 
