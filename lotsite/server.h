@@ -1,4 +1,4 @@
-// The site's network service: worker threads, each with its own epoll loop and catalog connection.
+// The site's network service: worker threads, each with its own poller and catalog connection.
 #pragma once
 
 #include <cstdint>

@@ -314,6 +314,8 @@ TEST(LimitsOfReaders, OutputForAllConnectionsIsBounded) {
     while (replies < 400 && HttpStatus(client->ReadHttpReply(2000)) == 200) ++replies;
     EXPECT_EQ(replies, 400u);
   }
+  // The last bytes can reach us before their worker counts them as sent: give it a moment.
+  for (int i = 0; i < 100 && server.queuedOutput() != 0; ++i) Pause(10);
   EXPECT_EQ(server.queuedOutput(), 0u);
   server.Stop();
 }
