@@ -177,7 +177,7 @@ int RunSearch(SearchOptions options, SearchTap* tap, HealthReport* health) {
   }
   ApplySearchFields(options);
   WatchItemPages(health);
-  eventWindow = CreateEventWindow(health ? WatchingEventWindowProc : SocketEventWindowProc);
+  eventWindow = CreateEventWindow(SocketEventWindowProc);
   CatchInterrupt();
 
   PrepareSearch();
@@ -190,7 +190,7 @@ int RunSearch(SearchOptions options, SearchTap* tap, HealthReport* health) {
     end = RunMessageLoop(reporter, options.timeoutSeconds);
   }
 
-  int status = reporter.ended ? 0 : 1;
+  int status = searchRun.searchEnded ? 0 : 1;
   if (end == LOOP_INTERRUPTED) {
     StopSearch();
     status = INTERRUPTED_STATUS + interrupted;  // what the shell shows for that signal

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine_texts.h"
 #include "frontend.h"
 #include "search/connection.h"
 #include "search/harvest.h"
@@ -50,7 +51,8 @@ int StartKeywordSearch(HWND window) {
   const SearchSettings& s = searchSettings;
   run.replySize = 0;
   run.replyLimit = PAGE_REPLY_LIMIT;
-  ShowStatus("Attempting to connect to ebay server...");
+  run.stepHost = &SearchHost;
+  ShowStatus(STATUS_CONNECTING_SEARCH_HOST);
   if (!OpenConnection(SearchHost.name, SearchHost.port)) return 0;
   char line[3000];
   if (s.category == 0) {
@@ -60,8 +62,8 @@ int StartKeywordSearch(HWND window) {
     std::snprintf(line, sizeof line, FORM_WITH_CATEGORY, s.query, static_cast<int>(s.category), s.minPrice,
                   s.maxPrice, s.titleOnly, static_cast<int>(s.maxHits), static_cast<int>(run.itemCount));
   }
-  ShowStatus("Sending request and waiting for reply...");
-  return SendRequestLine(window, line, REQUEST_KEYWORD_PAGE, "ERROR: AsyncSelect() %i");
+  ShowStatus(STATUS_SENDING_KEYWORD_REQUEST);
+  return SendRequestLine(window, line, REQUEST_KEYWORD_PAGE, ERROR_KEYWORD_ASYNC_SELECT_FORMAT);
 }
 
 void HarvestKeywordPage(HWND window) {
@@ -69,7 +71,7 @@ void HarvestKeywordPage(HWND window) {
   int32_t cursor = 0;
   if (HarvestItemNumbers(window, cursor)) return;
   char text[64];
-  std::snprintf(text, sizeof text, "Found %i total items\n", static_cast<int>(run.itemCount));
+  std::snprintf(text, sizeof text, STATUS_FOUND_TOTAL_ITEMS_FORMAT, static_cast<int>(run.itemCount));
   ShowStatus(text);
   if (run.itemCount % SEARCH_PAGE_SIZE != 0 || cursor == 0) {
     FetchNextItem(window);
