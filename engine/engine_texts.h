@@ -30,7 +30,8 @@ inline constexpr char ERROR_ITEM_HOST_UNREACHABLE[] = "Could not connect to ebay
 // The code WSAAsyncSelect returned follows; the keyword search has its own wording.
 inline constexpr char ERROR_KEYWORD_ASYNC_SELECT_FORMAT[] = "ERROR: AsyncSelect() %i";
 inline constexpr char ERROR_ASYNC_SELECT_FORMAT[] = "WINSOCK ERROR: AsyncSelect() %i";
-inline constexpr char ERROR_INVALID_CATEGORY[] = "INVALID CATEGORY";
+// A listing kind outside 0..4 (Windows already names its own ERROR_INVALID_CATEGORY).
+inline constexpr char ERROR_LISTING_KIND_INVALID[] = "INVALID CATEGORY";
 inline constexpr char ERROR_NO_CATEGORY[] = "Please pick a specific category for the search";
 inline constexpr char ERROR_NO_MEMORY_FOR_SEARCH[] = "NOT ENOUGH MEMORY FOR THE SEARCH";
 inline constexpr char ERROR_UNKNOWN_COMMAND[] = "UNKNOWN COMMAND";

@@ -20,7 +20,7 @@ const char* const LISTING_PATH_WORDS[LISTING_KIND_COUNT] = {"endtoday", "newtoda
 
 const char* ListingKindName(int kind) {
   if (kind < 0 || kind >= LISTING_KIND_COUNT) {
-    ShowError(ERROR_INVALID_CATEGORY);
+    ShowError(ERROR_LISTING_KIND_INVALID);
     return nullptr;
   }
   return LISTING_PATH_WORDS[kind];
