@@ -14,7 +14,7 @@ const FlavourTraits LOTSCOPE = {
     false,
     false,
     true,
-    100,
+    LOTSCOPE_DEFAULT_HITS,
 };
 
 const FlavourTraits LOTPAGE = {
@@ -23,7 +23,7 @@ const FlavourTraits LOTPAGE = {
     true,
     true,
     false,
-    200,
+    LOTPAGE_DEFAULT_HITS,
 };
 
 const FlavourTraits* current = &LOTPAGE;

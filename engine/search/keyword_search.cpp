@@ -1,4 +1,4 @@
-// Keyword search: requests result pages of 100 from the search host and harvests item numbers.
+// Keyword search: requests result pages of SEARCH_PAGE_SIZE from the search host and harvests item numbers.
 #include "search/keyword_search.h"
 
 #include <cstdio>
@@ -17,11 +17,11 @@ namespace {
 
 const char FORM_WITHOUT_CATEGORY[] =
     "GET /cgi-bin/texis/ebay/results.html?query=%s&cobrandpartner=&minPrice=%f&maxPrice=%f&textonly=y"
-    "&titleonly=%c&SortProperty=MetaEndSort&maxRecordsReturned=%i&maxRecordsPerPage=100&skip=%i\n";
+    "&titleonly=%c&SortProperty=MetaEndSort&maxRecordsReturned=%i&maxRecordsPerPage=%i&skip=%i\n";
 const char FORM_WITH_CATEGORY[] =
     "GET /cgi-bin/texis/ebay/results.html?query=%s&CategoryID=&category2=%i&cobrandpartner=&minPrice=%f"
     "&maxPrice=%f&textonly=y&titleonly=%c&SortProperty=MetaEndSort&maxRecordsReturned=%i"
-    "&maxRecordsPerPage=100&skip=%i\n";
+    "&maxRecordsPerPage=%i&skip=%i\n";
 
 // Bytes that would end the query ("&", "#"), start an escape ("%") or break the line.
 bool MustEscape(unsigned char c) { return c == '&' || c == '#' || c == '%' || c < 32 || c == 127; }
@@ -57,10 +57,11 @@ int StartKeywordSearch(HWND window) {
   char line[3000];
   if (s.category == 0) {
     std::snprintf(line, sizeof line, FORM_WITHOUT_CATEGORY, s.query, s.minPrice, s.maxPrice, s.titleOnly,
-                  static_cast<int>(s.maxHits), static_cast<int>(run.itemCount));
+                  static_cast<int>(s.maxHits), static_cast<int>(SEARCH_PAGE_SIZE), static_cast<int>(run.itemCount));
   } else {
     std::snprintf(line, sizeof line, FORM_WITH_CATEGORY, s.query, static_cast<int>(s.category), s.minPrice,
-                  s.maxPrice, s.titleOnly, static_cast<int>(s.maxHits), static_cast<int>(run.itemCount));
+                  s.maxPrice, s.titleOnly, static_cast<int>(s.maxHits), static_cast<int>(SEARCH_PAGE_SIZE),
+                  static_cast<int>(run.itemCount));
   }
   ShowStatus(STATUS_SENDING_KEYWORD_REQUEST);
   return SendRequestLine(window, line, REQUEST_KEYWORD_PAGE, ERROR_KEYWORD_ASYNC_SELECT_FORMAT);
