@@ -1,4 +1,4 @@
-// The resize layout of the main window's controls.
+// The result list's columns and the resize layout of the main window's controls.
 #include "layout.h"
 
 namespace {
@@ -6,6 +6,11 @@ namespace {
 int AtLeastZero(int value) { return value < 0 ? 0 : value; }
 
 }  // namespace
+
+const ResultColumn RESULT_COLUMN_TABLE[RESULT_COLUMNS] = {
+    {"Item", 200}, {"Price", 50}, {"Seller Reliability", 100}, {"Bids", 50},
+    {"Time to end", 75}, {"End date", 75}, {"ID", 50},
+};
 
 void ComputeLayout(uint16_t w, uint16_t h, Placement (&moves)[LAYOUT_MOVES]) {
   int width = w, height = h, half = width / 2;

@@ -1,5 +1,5 @@
 // Where the resize moves the window's controls, as numbers: the frame, the two mode buttons,
-// the result list, the status line, the category list, and the result list's column widths.
+// the result list, the status line, the category list, and the result list's columns.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,12 @@ struct Placement {
 
 const int LAYOUT_MOVES = 6;
 const int RESULT_COLUMNS = 7;
+
+struct ResultColumn {
+  const char* heading;
+  int width;  // at start, before the first layout
+};
+extern const ResultColumn RESULT_COLUMN_TABLE[RESULT_COLUMNS];
 
 // w and h are the client width and height as the size message gives them (16 bits each).
 // Sizes below 0 (a client narrower than 300 or lower than 230) are taken as 0.

@@ -39,7 +39,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   }
   InitCommonControls();
   HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, CLASS_NAME, WINDOW_TITLE, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                CW_USEDEFAULT, 600, 500, nullptr, nullptr, instance, nullptr);
+                                CW_USEDEFAULT, MAIN_WINDOW_WIDTH, MAIN_WINDOW_HEIGHT, nullptr, nullptr, instance, nullptr);
   if (!window) {
     ShowError("CREATING WINDOW");
     return 0;

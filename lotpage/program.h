@@ -3,7 +3,7 @@
 
 #include "platform.h"
 
-const int CONTROL_COUNT = 35;
+#include "control_table.h"
 
 // Rows of the control table that the program names.
 enum ControlRow {

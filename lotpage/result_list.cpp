@@ -13,16 +13,6 @@
 
 namespace {
 
-struct ColumnEntry {
-  const char* heading;
-  int width;
-};
-
-const ColumnEntry COLUMNS[RESULT_COLUMNS] = {
-    {"Item", 200}, {"Price", 50}, {"Seller Reliability", 100}, {"Bids", 50},
-    {"Time to end", 75}, {"End date", 75}, {"ID", 50},
-};
-
 // The template of every inserted row: the list asks the window for every text.
 LVITEMA rowTemplate;
 
@@ -62,8 +52,8 @@ void SetUpResultList() {
     LVCOLUMNA column = {};
     column.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
     column.fmt = LVCFMT_LEFT;
-    column.cx = COLUMNS[i].width;
-    column.pszText = const_cast<char*>(COLUMNS[i].heading);
+    column.cx = RESULT_COLUMN_TABLE[i].width;
+    column.pszText = const_cast<char*>(RESULT_COLUMN_TABLE[i].heading);
     column.iSubItem = i;
     SendMessageA(list, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
   }

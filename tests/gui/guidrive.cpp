@@ -302,6 +302,7 @@ struct Driver {
     if (what == "visible") return IsWindowVisible(c) ? "1" : "0";
     if (what == "checked") return std::to_string(Ask(c, BM_GETCHECK));
     if (what == "class") return ClassOf(c);
+    if (what == "enabled") return IsWindowEnabled(c) ? "1" : "0";  // a window under a modal box is not
     if (what == "selection") return std::to_string(static_cast<int>(Ask(c, CB_GETCURSEL)));
     if (what == "items") {
       std::string out;
@@ -484,7 +485,7 @@ void Driver::Run(const std::vector<std::string>& a) {
     std::cout << "exit " << code << std::endl;
     target.main = nullptr;
   }
-  else if (c == "press" || c.rfind("mouse-", 0) == 0 || c == "set-date" || c == "syscommand") RunRealInput(a);
+  else if (c == "press" || c == "key" || c.rfind("mouse-", 0) == 0 || c == "set-date" || c == "syscommand") RunRealInput(a);
   else Fail("unknown command \"" + c + "\"");
 }
 
@@ -496,6 +497,19 @@ void Driver::RunRealInput(const std::vector<std::string>& a) {
     Focus(Control(a[1]));
     if (!PressKey(a[2])) Fail("no key " + a[2]);
     if (IsWindow(target.main)) Sync(target.main);  // the key may have closed the window
+  } else if (c == "key") {
+    Need(a, 2, "key enter|escape|tab|VK");
+    if (!PressKey(a[1])) Fail("no key " + a[1]);
+    if (IsWindow(target.main)) Sync(target.main);
+  } else if (c == "mouse-click") {
+    Need(a, 2, "mouse-click CONTROL [X Y]");
+    HWND control = Control(a[1]);
+    RECT r;
+    GetClientRect(control, &r);
+    POINT at = a.size() > 3 ? POINT{std::atoi(a[2].c_str()), std::atoi(a[3].c_str())} : POINT{r.right / 2, r.bottom / 2};
+    SetForegroundWindow(Main());
+    ClickAt(control, at);
+    if (IsWindow(target.main)) Sync(target.main);
   } else if (c == "mouse-double-click") {
     Need(a, 3, "mouse-double-click LIST ROW | mouse-double-click CONTROL X Y");
     HWND control = Control(a[1]);

@@ -87,6 +87,12 @@ void DragAt(HWND window, int x, int from, int to, int step) {
 
 void MoveTo(HWND window, POINT client) { PointerAt(window, client); }
 
+void ClickAt(HWND window, POINT client) {
+  PointerAt(window, client);
+  SendButton(MOUSEEVENTF_LEFTDOWN);
+  SendButton(MOUSEEVENTF_LEFTUP);
+}
+
 bool SetPickerDate(HWND picker, int month, int day, int year) {
   SYSTEMTIME time = {};
   time.wYear = static_cast<WORD>(year);

@@ -16,5 +16,7 @@ void DoubleClickAt(HWND window, POINT client);
 void DragAt(HWND window, int x, int from, int to, int step);
 // Moves the pointer to a point of a window's client area without a button.
 void MoveTo(HWND window, POINT client);
+// A click of the left button at a point of a window's client area.
+void ClickAt(HWND window, POINT client);
 // Sets a date-time picker to month/day/year (DTM_SETSYSTEMTIME); false when it does not answer.
 bool SetPickerDate(HWND picker, int month, int day, int year);

@@ -33,6 +33,15 @@ search_rows() {
   printf '%s\n' 'click id:1011' 'wait-status "End of search" 120000' "echo == $1" 'print rows id:1014' 'echo == end'
 }
 
+# --- The dialogs' font and texts under Wine: label_fit.exe makes both dialogs from the templates
+# in lotscope.exe and checks that GDI picked "MS Sans Serif" and that every label, check box and
+# button text fits its control.
+require "$WIN_BIN/label_fit.exe"
+new_case label-fit
+if ! (cd "$CASE_DIR" && wine "$WIN_BIN/label_fit.exe" lotscope "$LOTSCOPE" > fit.out 2> fit.err); then
+  gui_fail "lotscope's texts in the font GDI picks: $(grep -h '^FAIL\|usage' "$CASE_DIR/fit.out" "$CASE_DIR/fit.err" | tr -d '\r' | head -n 5)"
+fi
+
 # The 2001 auctions in a catalog, its category file, and the site serving it for the whole run;
 # each case looks at the lines its own steps added to the site's request log.
 new_case site
@@ -111,6 +120,26 @@ wait-exit 15000
 EOF
   expect_has "$way ends the program" "exit 0" "$(tr -d '\r' < "$CASE_DIR/drive.out")"
 done
+
+# --- The About box by real keys: Enter presses its OK button and Escape closes it, the dialog
+# below taking neither; then, four times over, About, Escape, a real click on the first control
+# and the keys End and q (once seen to end the program without a window manager): the dialog
+# stays, and Escape in the dialog itself still ends the program.
+lotscope_case about-keys "$CATEGORY_2001"; drive < <(
+  printf '%s\n' 'start ${LOTSCOPE}' 'window "title:Gavelry (TM)" 30000' 'command 32772' 'window title:Gavelry 10000' \
+    'key enter' 'window "title:Gavelry (TM)" 5000' 'sync' 'echo == enter' 'print enabled main' 'print visible main' 'echo == end'
+  for round in 1 2 3 4; do
+    printf '%s\n' 'command 32772' 'window title:Gavelry 10000' 'key escape' 'sleep 200' 'window "title:Gavelry (TM)" 5000' \
+      'mouse-click id:1007' 'key 35' 'key 81' 'sleep 300' "echo == round $round" 'print enabled main' 'print visible main' \
+      'print selection id:1007' 'echo == end'
+  done
+  printf '%s\n' 'press main escape' 'wait-exit 15000'
+)
+expect_eq "Enter in the About box closes it; the dialog stays" "$(printf '1\n1')" "$(section enter)"
+for round in 1 2 3 4; do
+  expect_eq "About, Escape, click, End and q, round $round: the dialog stays and took the keys" "$(printf '1\n1\n4')" "$(section "round $round")"
+done
+expect_has "Escape in the dialog still ends the program" "exit 0" "$(tr -d '\r' < "$CASE_DIR/drive.out")"
 
 # --- The category file: the variants of lotscope's reader; each box is shown and closed in turn.
 variants="$ART/category-variants"; mkdir -p "$variants"
