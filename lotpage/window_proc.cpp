@@ -23,7 +23,8 @@
 
 namespace {
 
-const char* const LISTING_KINDS[LISTING_KIND_COUNT] = {"Ending Today", "New Today", "List all items", "Going Going Gone", "Completed"};
+const char* const LISTING_KINDS[LISTING_KIND_COUNT] = {"Ending Today", "New Today", "List all items",
+                                                      "Going Going Gone", "Completed"};
 
 // The box's complete current text.
 void ControlText(int row, char* text, int size) {

@@ -83,23 +83,10 @@ bool CheckCategory(const std::string&, const std::string& text, SearchOptions& o
   return true;
 }
 
-bool ReadHelp(const std::string&, const std::string&, SearchOptions& options, std::string&) {
-  options.help = true;
-  return true;
-}
-
-bool ReadVersion(const std::string&, const std::string&, SearchOptions& options, std::string&) {
-  options.version = true;
-  return true;
-}
-
-bool ReadTrace(const std::string&, const std::string&, SearchOptions& options, std::string&) {
-  options.trace = true;
-  return true;
-}
-
-bool ReadHealth(const std::string&, const std::string&, SearchOptions& options, std::string&) {
-  options.health = true;
+// A switch that sets its flag in the options.
+template <bool SearchOptions::*flag>
+bool SetSwitch(const std::string&, const std::string&, SearchOptions& options, std::string&) {
+  options.*flag = true;
   return true;
 }
 
@@ -172,14 +159,15 @@ const SearchOption SEARCH_OPTIONS[] = {
     {"--flavor", "NAME", "lotpage (default) or lotscope: that program's texts and defaults", false, ReadFlavour,
      nullptr},
     {"--format", "F", "table (default), tsv, csv (RFC 4180) or json", true, ReadFormat, nullptr},
-    {"--trace", nullptr, "every status, error and result as a JSON line on standard error", true, ReadTrace, nullptr},
+    {"--trace", nullptr, "every status, error and result as a JSON line on standard error", true,
+     SetSwitch<&SearchOptions::trace>, nullptr},
     {"--health", nullptr,
      "after the results, on standard error: the markers and fields read on\n"
      "each item page, each field's extraction rate, and warnings",
-     true, ReadHealth, nullptr},
-    {"--version", nullptr, "the program's version", false, ReadVersion, nullptr},
-    {"--help", nullptr, nullptr, false, ReadHelp, nullptr},
-    {"-h", nullptr, nullptr, false, ReadHelp, nullptr},
+     true, SetSwitch<&SearchOptions::health>, nullptr},
+    {"--version", nullptr, "the program's version", false, SetSwitch<&SearchOptions::version>, nullptr},
+    {"--help", nullptr, nullptr, false, SetSwitch<&SearchOptions::help>, nullptr},
+    {"-h", nullptr, nullptr, false, SetSwitch<&SearchOptions::help>, nullptr},
 };
 
 // Where the help column starts: after "  ", the option and its value name, and two blanks.
