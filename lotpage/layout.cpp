@@ -14,7 +14,7 @@ const ResultColumn RESULT_COLUMN_TABLE[RESULT_COLUMNS] = {
     {"Time to end", 75}, {"End date", 75}, {"ID", 50},
 };
 
-void ComputeLayout(uint16_t w, uint16_t h, Placement (&moves)[LAYOUT_MOVES]) {
+void ComputeLayout(uint16_t w, uint16_t h, ControlMove (&moves)[LAYOUT_MOVES]) {
   int width = w, height = h, half = width / 2;
   moves[0] = {ROW_MODE_FRAME, 0, 0, width, 30};
   moves[1] = {ROW_KEYWORD_MODE, 0, 0, half, 25};

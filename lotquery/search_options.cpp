@@ -16,13 +16,25 @@ namespace {
 
 bool ParseListingKind(const std::string& word, int& kind) {
   for (int k = 0; k < LISTING_KIND_COUNT; ++k) {
-    if (word == ListingKindName(k) || word == std::to_string(k)) {
+    if (word == LISTING_PATH_WORDS[k] || word == std::to_string(k)) {
       kind = k;
       return true;
     }
   }
   return false;
 }
+
+}  // namespace
+
+std::string ListingKindWords() {
+  std::string words;
+  for (int k = 0; k < LISTING_KIND_COUNT; ++k) words += (k ? ", " : "") + std::string(LISTING_PATH_WORDS[k]);
+  return words;
+}
+
+std::string ListingKindIndexes() { return "0.." + std::to_string(LISTING_KIND_COUNT - 1); }
+
+namespace {
 
 int32_t Integer(const std::string& text) {
   int32_t cursor = 0;
@@ -101,7 +113,7 @@ bool ReadTimeout(const std::string&, const std::string& text, SearchOptions& opt
 
 bool ReadListing(const std::string&, const std::string& text, SearchOptions& options, std::string& problem) {
   if (!ParseListingKind(text, options.listingKind)) {
-    problem = "--listing takes endtoday, newtoday, list, going, completed or 0..4, not \"" + text + "\"";
+    problem = "--listing takes " + ListingKindWords() + " or " + ListingKindIndexes() + ", not \"" + text + "\"";
     return false;
   }
   options.mode = CATEGORY_MODE;
@@ -139,10 +151,13 @@ void ApplyTo(const std::string& text) { ApplyDateTo(DateValue(text)); }
 void ApplyHits(const std::string& text) { ApplyMaxHits(Integer(text)); }
 void ApplyDescriptions(const std::string&) { ApplyTitleOnly(false); }
 
+// The words of the engine's listing table, as the help lists them.
+const std::string LISTING_HELP = ListingKindWords() + " (or " + ListingKindIndexes() + ")";
+
 // Every option of a search, in the order the help lists them. A field option (one that applies)
 // is kept as typed and applied after the defaults, in the order given.
 const SearchOption SEARCH_OPTIONS[] = {
-    {"--listing", "KIND", "endtoday, newtoday, list, going, completed (or 0..4)", false, ReadListing, nullptr},
+    {"--listing", "KIND", LISTING_HELP.c_str(), false, ReadListing, nullptr},
     {CATEGORY_OPTION, "C", "category number, or a name from the category file (required for --listing)", false,
      CheckCategory, ApplyCategory},
     {"--category-file", "F", "the category file that names are looked up in (default: category)", false,

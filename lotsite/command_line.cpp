@@ -19,12 +19,13 @@ const char USAGE_CATEGORIES[] =
     "      Writes the category file for the GUI programs: one \"name number\" a line.\n";
 const char USAGE_SERVE[] =
     "  lotsite serve --db FILE [--listen ADDR:PORT] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--log FILE]\n"
-    "                [--access-log FILE] [--threads N] [--request-timeout SECONDS]\n"
+    "                [--access-log FILE] [--threads N (1..256)] [--request-timeout SECONDS]\n"
     "      Serves the catalog (default 127.0.0.1:80; port 0 picks a free one) and prints\n"
     "      \"listening on ADDR:PORT\" once ready. --clock freezes the site's now; --log appends each\n"
     "      request line as received; --access-log appends a line for each reply in the common log\n"
-    "      format (client, time, request, status, size). A request must arrive, and a client must\n"
-    "      read its replies, within the timeout (default 10 s). Stops on SIGTERM or SIGINT.\n";
+    "      format (client, time, request, status, size). A request must arrive within the timeout\n"
+    "      (default 10 s, fractions allowed), and a client must take its replies at a useful rate:\n"
+    "      64 KB of them (or all that wait) within each timeout. Stops on SIGTERM or SIGINT.\n";
 
 }  // namespace
 

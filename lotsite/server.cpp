@@ -21,6 +21,7 @@
 
 #include "access_log.h"
 #include "catalog_queries.h"
+#include "connection_policy.h"
 #include "http_session.h"
 #include "page_cache.h"
 #include "router.h"
@@ -39,7 +40,8 @@ struct Connection {
   std::string peer;  // the client's address, for the access log
   std::string in, out;
   size_t outPos = 0;
-  int64_t deadline = 0;   // closed then, unless it made progress: a reply queued or read by the peer
+  ClientDeadline deadline;  // closed once passed (Sweep)
+  size_t counted = 0;       // its unsent output as the shared budget counts it
   bool closing = false;   // close once `out` is written
   bool draining = false;  // written and shut down; waiting for the peer's close
   bool peerDone = false;  // the peer has shut its side: answer what came, then close
@@ -51,6 +53,7 @@ struct Connection {
 }  // namespace
 
 struct Server::Shared {
+  explicit Shared(ServerOptions o) : options(std::move(o)) {}
   ServerOptions options;
   int listenFd = -1;
   int stopFd = -1;
@@ -60,6 +63,7 @@ struct Server::Shared {
   FILE* accessLog = nullptr;
   std::vector<std::thread> threads;
   PageCache pages;
+  OutputBudget budget{options.maxTotalOutput};
 
   void Log(FILE* file, const std::string& line) {
     if (file == nullptr) return;
@@ -87,7 +91,7 @@ class Worker {
     if (!catalog_.OpenForReading(shared_.options.dbPath, error)) return false;
     queries_ = new CatalogQueries(catalog_);
     if (!queries_->ok()) {
-      error = "catalog " + shared_.options.dbPath + " lacks the site's tables: " + catalog_.LastError();
+      error = "catalog " + shared_.options.dbPath + " is damaged: " + queries_->Damage();
       return false;
     }
     queries_->SetTimeBudget(shared_.options.queryBudgetMs);
@@ -199,7 +203,7 @@ class Worker {
     char address[INET_ADDRSTRLEN] = "-";
     inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
     c.peer = address;
-    c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;
+    c.deadline.Renew(MonotonicMs(), shared_.options.requestTimeoutMs, 0);
     // A client sends its request as soon as it is connected, so it is mostly here already: read
     // it at once, and watch the connection only when it stays open.
     if (!OnReadable(c)) return;
@@ -214,6 +218,10 @@ class Worker {
   }
 
   size_t Unsent(const Connection& c) const { return c.out.size() - c.outPos; }
+  // How much output the connection may hold after taking its next requests (0: none now).
+  size_t Allowance(const Connection& c) const {
+    return c.closing ? 0 : shared_.budget.Allowance(Unsent(c), limits_.maxPendingOutput);
+  }
 
   // False when the connection was closed.
   bool OnReadable(Connection& c) {
@@ -223,7 +231,7 @@ class Worker {
       ssize_t got = recv(c.fd, buffer, sizeof buffer, 0);
       if (got > 0) {
         if (!c.draining && !c.closing) c.in.append(buffer, static_cast<size_t>(got));
-        if (c.in.size() > 2 * (limits_.maxRequestLine + limits_.maxHeaderBytes)) break;
+        if (c.in.size() > limits_.maxRequestLine + limits_.maxHeaderBytes) break;  // one request's worth
         // A short read took all there was: the next bytes, if any, wake the loop again.
         if (static_cast<size_t>(got) < sizeof buffer) break;
         continue;
@@ -247,16 +255,20 @@ class Worker {
   // Answers the requests that have come, as far as the limit of unsent output allows.
   void TakeRequests(Connection& c) {
     if (c.closing || c.draining || c.in.empty()) return;
+    SessionLimits limits = limits_;
+    limits.maxPendingOutput = Allowance(c);
+    if (limits.maxPendingOutput == 0) return;
     if (c.outPos > 0) {
       c.out.erase(0, c.outPos);
       c.outPos = 0;
     }
     size_t before = c.out.size();
     currentPeer_ = c.peer;
-    SessionResult result = ProcessInput(c.in, c.out, hooks_, limits_);
+    SessionResult result = ProcessInput(c.in, c.out, hooks_, limits);
     if (result != SessionResult::WAITING) c.closing = true;
     if (result == SessionResult::DONE) c.lastWord = true;
-    if (c.out.size() != before) c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;
+    c.deadline.Queued(MonotonicMs(), shared_.options.requestTimeoutMs, before, c.out.size());
+    shared_.budget.Count(c.counted, Unsent(c));
   }
 
   // Writes what is queued, then takes the requests that waited for room; false when the
@@ -267,24 +279,27 @@ class Worker {
         ssize_t sent = send(c.fd, c.out.data() + c.outPos, c.out.size() - c.outPos, MSG_NOSIGNAL);
         if (sent > 0) {
           c.outPos += static_cast<size_t>(sent);
-          c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;  // the client reads
+          c.deadline.Taken(MonotonicMs(), shared_.options.requestTimeoutMs, static_cast<size_t>(sent), Unsent(c));
           continue;
         }
         if (sent < 0 && errno == EINTR) continue;
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         return Close(c);
       }
-      if (Unsent(c) >= limits_.maxPendingOutput || c.in.empty() || c.closing) break;
+      shared_.budget.Count(c.counted, Unsent(c));
+      if (c.in.empty() || Allowance(c) == 0) break;
       size_t queued = c.out.size();
       TakeRequests(c);
       if (c.out.size() == queued) break;
     }
     // A peer that has shut its side gets the replies to every request it sent (also those held
     // back while output waited), then the close; what is left is an unfinished request.
-    if (c.peerDone && Unsent(c) < limits_.maxPendingOutput) c.closing = true;
+    if (c.peerDone && (c.in.empty() || Allowance(c) > 0)) c.closing = true;
     if (Unsent(c) == 0) {
       c.out.clear();
       c.outPos = 0;
+      freed_.Shrink(c.out);
+      if (c.in.empty()) freed_.Shrink(c.in);
       if (c.closing && !c.draining) {
         // Nothing came after a one-line request, and such a client sends nothing more: with nothing
         // unread, the close ends the reply as the drain below would, at less cost.
@@ -293,7 +308,7 @@ class Worker {
         // the peer never turn our close into a reset that could cut the reply short.
         shutdown(c.fd, SHUT_WR);
         c.draining = true;
-        c.deadline = MonotonicMs() + DRAIN_MS;
+        c.deadline.EndAt(MonotonicMs() + DRAIN_MS);
       }
     }
     return Watch(c);
@@ -302,7 +317,7 @@ class Worker {
   // Reads only while there is room for more output (a client that sends requests without
   // reading the replies is held by TCP), writes while output waits.
   bool Watch(Connection& c) {
-    bool reading = c.draining || (!c.closing && !c.peerDone && Unsent(c) < limits_.maxPendingOutput);
+    bool reading = c.draining || (!c.peerDone && Allowance(c) > 0);
     uint32_t events = (reading ? EPOLLIN : 0u) | (Unsent(c) > 0 ? EPOLLOUT : 0u);
     if (events == c.events) return true;
     c.events = events;
@@ -316,6 +331,8 @@ class Worker {
 
   bool Close(Connection& c) {
     int fd = c.fd;
+    shared_.budget.Count(c.counted, 0);
+    freed_.Add(c.in.capacity() + c.out.capacity());
     close(fd);
     connections_.erase(fd);
     ResumeAccepting();  // a descriptor is free again
@@ -328,9 +345,10 @@ class Worker {
     int64_t now = MonotonicMs();
     std::vector<int> late;
     for (auto& entry : connections_) {
-      if (entry.second.deadline <= now) late.push_back(entry.first);
+      if (entry.second.deadline.Passed(now)) late.push_back(entry.first);
     }
     for (int fd : late) Close(connections_[fd]);
+    freed_.ReturnIfMuch();
   }
 
   Server::Shared& shared_;
@@ -344,6 +362,7 @@ class Worker {
   SessionHooks hooks_;
   SessionLimits limits_;
   std::string currentPeer_;
+  FreedMemory freed_;
 };
 
 }  // namespace
@@ -366,7 +385,7 @@ bool ParseListenAddress(const std::string& text, std::string& address, uint16_t&
   return true;
 }
 
-Server::Server(ServerOptions options) : shared_(new Shared) { shared_->options = std::move(options); }
+Server::Server(ServerOptions options) : shared_(new Shared(std::move(options))) {}
 
 Server::~Server() { Stop(); }
 
@@ -398,6 +417,9 @@ bool Server::Start(std::string& error) {
   if (s.listenFd >= 0) {
     setsockopt(s.listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     setsockopt(s.listenFd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // accepted sockets inherit it
+    if (s.options.sendBufferBytes > 0) {
+      setsockopt(s.listenFd, SOL_SOCKET, SO_SNDBUF, &s.options.sendBufferBytes, sizeof s.options.sendBufferBytes);
+    }
   }
   if (s.listenFd < 0 || s.stopFd < 0 || bind(s.listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
       listen(s.listenFd, 1024) != 0) {
@@ -443,3 +465,5 @@ void Server::Stop() {
 uint16_t Server::port() const { return shared_->port; }
 
 std::string Server::address() const { return shared_->options.address; }
+
+size_t Server::queuedOutput() const { return shared_->budget.total(); }
