@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "frontend.h"
+#include "message_order.h"
 #include "search/hosts.h"
 
 ProgramState program;
@@ -47,7 +48,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   ShowWindow(window, show);
   UpdateWindow(window);
   MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+  while (TakeNextMessage(&message) > 0) {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }

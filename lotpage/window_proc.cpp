@@ -75,7 +75,7 @@ void OnCreate(HWND window) {
 
 void OnSearch(HWND window) {
   // Ends a request still outstanding, releases the old titles, resets the counters.
-  PrepareSearch();
+  if (!PrepareSearch()) return;
   if (program.controls[ROW_RESULT_LIST]) SendMessageA(program.controls[ROW_RESULT_LIST], LVM_DELETEALLITEMS, 0, 0);
   if (program.keywordMode) {
     char typed[QUERY_MAX + 1];

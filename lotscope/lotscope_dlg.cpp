@@ -170,7 +170,7 @@ LRESULT CLotscopeDlg::OnSearch(WPARAM, LPARAM) {
     ShowError(NO_BUFFERS);
     return 0;
   }
-  PrepareSearch();
+  if (!PrepareSearch()) return 0;
   m_rowCount = 0;
   ReleasePainting(m_results.m_hWnd);
   m_results.DeleteAllItems();

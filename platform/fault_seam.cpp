@@ -54,7 +54,17 @@ int SeamConnect(SOCKET s, const sockaddr* address, int length) {
   return connect(s, address, length);
 }
 
+// Only the calls that ask for notifications count; cancelling them (no events) goes through.
 int SeamAsyncSelect(SOCKET s, HWND window, UINT message, long events) {
-  if (Fails(FAULT_ASYNC_SELECT)) return SOCKET_ERROR;
+  if (events != 0 && Fails(FAULT_ASYNC_SELECT)) return SOCKET_ERROR;
   return WSAAsyncSelect(s, window, message, events);
+}
+
+// Both kinds count every send, so that either can fail any one of them.
+int SeamSend(SOCKET s, const char* bytes, int length, int flags) {
+  bool fails = Fails(FAULT_SEND);
+  bool shortens = Fails(FAULT_SHORT_SEND);
+  if (fails) return SOCKET_ERROR;
+  if (shortens && length > 0) return send(s, bytes, length - 1, flags);
+  return send(s, bytes, length, flags);
 }

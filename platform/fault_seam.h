@@ -1,5 +1,6 @@
-// A seam for tests: the Nth GlobalAlloc, socket, connect or WSAAsyncSelect that the engine makes
-// fails as the system's own call fails. Unarmed, every call goes straight through.
+// A seam for tests: the Nth GlobalAlloc, socket, connect, send or WSAAsyncSelect (asking for
+// notifications) that the engine makes fails as the system's own call fails (a short send sends all but the last byte and says
+// so). Unarmed, every call goes straight through.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,8 @@ enum FaultCall {
   FAULT_SOCKET,
   FAULT_CONNECT,
   FAULT_ASYNC_SELECT,
+  FAULT_SEND,
+  FAULT_SHORT_SEND,
   FAULT_CALL_KINDS,
 };
 

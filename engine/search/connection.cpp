@@ -51,14 +51,14 @@ hostent* LookUp(const char* host) {
 // The window the current socket reports to (set when its notifications are asked for).
 HWND notifyWindow = nullptr;
 
-// Winsock keeps the notifications already queued for a socket after closesocket and hands the
-// same handle value to the next socket, so they are taken out of the queue here; those of any
-// other socket are put back.
-void DiscardNotifications(SOCKET s) {
-  if (!notifyWindow) return;
+// Winsock keeps the notifications already queued for a socket after its notifications are
+// cancelled and after closesocket, and hands the same handle value to the next socket, so they
+// are taken out of the queue here; those of any other socket are put back.
+void DiscardNotifications(HWND window, SOCKET s) {
+  if (!window) return;
   std::vector<MSG> others;
   MSG msg;
-  while (PeekMessage(&msg, notifyWindow, WM_SOCKET_EVENT, WM_SOCKET_EVENT, PM_REMOVE)) {
+  while (PeekMessage(&msg, window, WM_SOCKET_EVENT, WM_SOCKET_EVENT, PM_REMOVE)) {
     if (static_cast<SOCKET>(msg.wParam) != s) others.push_back(msg);
   }
   for (const MSG& m : others) PostMessage(m.hwnd, m.message, m.wParam, m.lParam);
@@ -81,16 +81,25 @@ int StartNetworking() {
   return 1;
 }
 
-void CloseConnection() {
-  if (!searchRun.connected) return;
+int CloseConnection() {
+  if (!searchRun.connected) return 1;
+  uint32_t mark = RunMark();
   searchRun.connected = false;
-  closesocket(searchRun.socketHandle);
-  DiscardNotifications(searchRun.socketHandle);
+  SOCKET s = searchRun.socketHandle;
+  HWND window = notifyWindow;
+  // PeekMessage runs the messages other threads sent, so a Stop or a Search can run inside the
+  // discarding. The socket is closed only after it: while it is open its handle value cannot name
+  // a connection such a Search makes, and no notification of it is taken for one of that.
+  if (window) WSAAsyncSelect(s, window, 0, 0);
+  DiscardNotifications(window, s);
+  closesocket(s);
+  return RunMark() == mark ? 1 : 0;
 }
 
 int OpenConnection(const char* host, int port) {
-  // One connection at a time: one still open is closed before the next is made.
-  CloseConnection();
+  // One connection at a time: one still open is closed before the next is made. A command run
+  // inside that close is final: nothing is opened for the request that came before it.
+  if (!CloseConnection()) return 0;
   hostent* entry = LookUp(host);
   if (!entry || entry->h_addrtype != AF_INET || entry->h_length != 4 || !entry->h_addr_list[0]) {
     ShowError(ERROR_CANNOT_RESOLVE);
@@ -121,13 +130,18 @@ int SendRequestLine(HWND window, const char* line, int kind, const char* errorFo
   searchRun.requestKind = kind;
   // Whether a reply was passed on belongs to one request; a new one starts unhandled.
   searchRun.replyHandled = false;
-  send(searchRun.socketHandle, line, static_cast<int>(std::strlen(line)), 0);
+  int length = static_cast<int>(std::strlen(line));
+  if (send(searchRun.socketHandle, line, length, 0) != length) {
+    // A request that did not go out whole gets no reply: the search ends as at a failed connect.
+    if (CloseConnection()) ShowError(CurrentFlavour().connectMessage);
+    return 0;
+  }
   notifyWindow = window;
   int result = WSAAsyncSelect(searchRun.socketHandle, window, WM_SOCKET_EVENT, FD_READ | FD_CLOSE);
   if (result != 0) {
     // No notification will come for this request: the search ends here, with its error, instead
     // of waiting for ever. The connection is closed before the box, which may start a new one.
-    CloseConnection();
+    if (!CloseConnection()) return 0;
     char text[128];
     std::snprintf(text, sizeof text, errorFormat, result);
     ShowError(text);

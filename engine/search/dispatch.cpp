@@ -24,10 +24,11 @@ void Dispatch(HWND window) {
   }
 }
 
-// The reply is complete: the engine closes the connection and passes the reply on. The flag is
-// set first, so that a request the procedure sends starts with it clear.
+// The reply is complete: the engine closes the connection and passes the reply on, unless a Stop
+// or a new search ran inside the close. The flag is set first, so that a request the procedure
+// sends starts with it clear.
 void Complete(HWND window) {
-  CloseConnection();
+  if (!CloseConnection()) return;
   searchRun.replyHandled = true;
   Dispatch(window);
 }
@@ -66,7 +67,7 @@ void OnClose(HWND window, int error) {
       return;
     }
   }
-  CloseConnection();
+  if (!CloseConnection()) return;
   if (CurrentFlavour().showsSocketClosed) ShowStatus(STATUS_SOCKET_CLOSED);
   searchRun.replyHandled = true;
   Dispatch(window);
@@ -92,6 +93,8 @@ LRESULT CALLBACK SocketEventWindowProc(HWND window, UINT message, WPARAM wParam,
 }
 
 void StopSearch() {
-  CloseConnection();
-  ShowStatus(CurrentFlavour().stopText);
+  // The mark first: whatever frame of the search is under way passes nothing on after this.
+  ++searchRun.stopNumber;
+  // A Search run inside the close came after this Stop, and its status stays.
+  if (CloseConnection()) ShowStatus(CurrentFlavour().stopText);
 }

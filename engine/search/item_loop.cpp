@@ -34,10 +34,10 @@ int FetchNextItem(HWND window) {
   run.replyLimit = ITEM_REPLY_LIMIT;
   run.stepHost = &ItemHost;
   ShowStatus(STATUS_CONNECTING_ITEM_HOST);
-  uint32_t search = run.searchNumber;
+  uint32_t mark = RunMark();
   if (!OpenConnection(ItemHost.name, ItemHost.port)) {
-    // The second box belongs to this search only: not after a new one began inside the first.
-    if (run.searchNumber == search) ShowError(ERROR_ITEM_HOST_UNREACHABLE);
+    // The second box belongs to this search only: not after a Stop or a new search inside the first.
+    if (RunMark() == mark) ShowError(ERROR_ITEM_HOST_UNREACHABLE);
     return 0;
   }
   char line[100];

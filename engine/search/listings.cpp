@@ -32,13 +32,11 @@ int RequestListingPage(HWND window) {
   // The connection carries no request then, and is closed before the box is shown: a search
   // started inside the box must find its own connection open when the box returns.
   if (s.category == 0) {
-    CloseConnection();
-    ShowError(ERROR_NO_CATEGORY);
+    if (CloseConnection()) ShowError(ERROR_NO_CATEGORY);
     return 0;
   }
   if (s.listingKind < 0 || s.listingKind >= LISTING_KIND_COUNT) {
-    CloseConnection();
-    ListingKindName(s.listingKind);  // shows "INVALID CATEGORY"
+    if (CloseConnection()) ListingKindName(s.listingKind);  // shows "INVALID CATEGORY"
     return 0;
   }
   const char* word = ListingKindName(s.listingKind);

@@ -123,6 +123,8 @@ void FreeRunState() {
 
 bool SearchRunning() { return searchRun.connected; }
 
+uint32_t RunMark() { return searchRun.searchNumber + searchRun.stopNumber; }
+
 bool RunStateReady() { return searchRun.replyBuffer && searchRun.capacity > 0; }
 
 int RestoreRunState() {

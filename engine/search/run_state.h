@@ -51,10 +51,11 @@ struct SearchRun {
   int32_t pagesWithoutTitle;
   // Links of this search whose item number is not in 1..2147483647; they are not requested.
   int32_t numbersSkipped;
-  // Grows by one at every ResetRun, that is at every new search. An error box dispatches messages
-  // while it is shown, so a Search can start inside it: the frame that showed the box compares
-  // this number before it goes on, and leaves a newer search alone.
+  // Grows by one at every ResetRun, that is at every new search, and stopNumber at every
+  // StopSearch: together they make the run's mark (RunMark), which a frame of the engine compares
+  // after a call that can dispatch messages, to leave a newer search or a Stop alone.
   uint32_t searchNumber;
+  uint32_t stopNumber;
   // The host that the search's latest request goes to (nullptr before its first), so that a
   // front end can say where a failure happened.
   const HostSetting* stepHost;
@@ -75,6 +76,11 @@ void ReleaseResults();
 void FreeRunState();
 // A search runs while one of its requests is outstanding.
 bool SearchRunning();
+// Changes with every Stop and every new search. A call that can dispatch messages (closing a
+// connection takes the queue's notifications, an error box runs a modal loop) can run any command
+// of the front end, also one sent from another thread: the frame that made the call compares the
+// mark taken before it, and when it changed passes nothing on, since that command is final.
+uint32_t RunMark();
 // The reply buffer and the two arrays are there (InitRunState's allocations did not fail).
 bool RunStateReady();
 // Makes again the blocks that an earlier allocation could not give (the hit count's arrays, or the

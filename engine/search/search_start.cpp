@@ -9,11 +9,13 @@
 #include "search/listings.h"
 #include "search/run_state.h"
 
-void PrepareSearch() {
-  // A request of the earlier search still outstanding is ended first, as Stop ends it.
-  CloseConnection();
+int PrepareSearch() {
+  // A request of the earlier search still outstanding is ended first, as Stop ends it. A Stop or
+  // Search run inside that close came after this Search and is final.
+  if (!CloseConnection()) return 0;
   if (CurrentFlavour().releasesResults) ReleaseResults();
   ResetRun();
+  return 1;
 }
 
 int LaunchSearch(HWND window, SearchMode mode) {

@@ -1,6 +1,8 @@
 // The application object: registration of the one instance and the entry the program calls.
 #include "afx_app.h"
 
+#include "message_order.h"
+
 namespace {
 
 CWinApp* application = nullptr;
@@ -15,7 +17,7 @@ CWinApp::~CWinApp() {
 
 int CWinApp::Run() {
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+  while (TakeNextMessage(&msg) > 0) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

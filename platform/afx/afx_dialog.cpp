@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "afx_app.h"
+#include "message_order.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ INT_PTR CDialog::DoModal() {
   m_running = m_hWnd != nullptr;
   MSG msg;
   while (m_running) {
-    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    BOOL got = TakeNextMessage(&msg);
     if (got == 0) {
       PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop that owns the quit
       break;

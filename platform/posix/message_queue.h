@@ -3,8 +3,11 @@
 
 #include "platform.h"
 
+#include <thread>
+
 struct PosixWindow {
   WNDPROC procedure;
+  std::thread::id owner;  // the thread that made it, which alone runs its procedure
 };
 
 // Forgets a socket: no more notifications. Those already queued stay, as Winsock leaves them; the

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <deque>
+#include <mutex>
 #include <vector>
 
 #include "posix/message_queue.h"
@@ -23,6 +24,9 @@ struct Watch {
 
 std::deque<MSG> queue;
 std::vector<Watch> watches;
+// Messages other threads sent, waiting for the window's thread to run them.
+std::mutex sentMutex;
+std::deque<MSG> sent;
 int wakePipe[2] = {-1, -1};
 // Set before a wake-up byte is written, so that a look that only watches the pipe can skip poll.
 std::atomic<bool> wakePending{false};
@@ -123,6 +127,23 @@ bool Take(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
   return true;
 }
 
+// Runs the messages other threads sent to this thread's windows, in the order they came.
+void RunSentMessages() {
+  std::thread::id self = std::this_thread::get_id();
+  for (;;) {
+    MSG m;
+    {
+      std::lock_guard<std::mutex> lock(sentMutex);
+      auto it = sent.begin();
+      while (it != sent.end() && it->hwnd->owner != self) ++it;
+      if (it == sent.end()) return;
+      m = *it;
+      sent.erase(it);
+    }
+    m.hwnd->procedure(m.hwnd, m.message, m.wParam, m.lParam);
+  }
+}
+
 }  // namespace
 
 void WatchSocket(SOCKET s, HWND window, UINT message, long events) {
@@ -147,11 +168,15 @@ void ForgetSocket(SOCKET s) {
 
 HWND CreatePosixWindow(WNDPROC procedure) {
   OpenWakePipe();
-  return new PosixWindow{procedure};
+  return new PosixWindow{procedure, std::this_thread::get_id()};
 }
 
 void DestroyPosixWindow(HWND window) {
   for (auto it = queue.begin(); it != queue.end();) it = it->hwnd == window ? queue.erase(it) : it + 1;
+  {
+    std::lock_guard<std::mutex> lock(sentMutex);
+    for (auto it = sent.begin(); it != sent.end();) it = it->hwnd == window ? sent.erase(it) : it + 1;
+  }
   for (Watch& w : watches) {
     if (w.window == window) w.closeSent = true;  // nobody left to tell
   }
@@ -167,12 +192,31 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return window ? window->procedure(window, message, wParam, lParam) : 0;
 }
 
+BOOL SendNotifyMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!window) return FALSE;
+  if (window->owner == std::this_thread::get_id()) {
+    window->procedure(window, message, wParam, lParam);
+    return TRUE;
+  }
+  {
+    std::lock_guard<std::mutex> lock(sentMutex);
+    sent.push_back({window, message, wParam, lParam});
+  }
+  PosixWakeMessageLoop();
+  return TRUE;
+}
+
 BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
-  while (!Take(msg, window, filterMin, filterMax)) Poll(true);
+  for (;;) {
+    RunSentMessages();
+    if (Take(msg, window, filterMin, filterMax)) break;
+    Poll(true);
+  }
   return msg->message != WM_QUIT;
 }
 
 BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
+  RunSentMessages();
   Poll(false);
   if (remove & PM_REMOVE) return Take(msg, window, filterMin, filterMax);
   auto it = Find(window, filterMin, filterMax);

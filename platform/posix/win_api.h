@@ -98,7 +98,12 @@ HWND CreatePosixWindow(WNDPROC procedure);
 void DestroyPosixWindow(HWND window);
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Calls the window's procedure at once; for a window of the calling thread only.
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// From the window's own thread, calls its procedure at once. From any other thread, hands the
+// message over and returns: as under Windows, the window's thread runs it inside its next
+// GetMessage or PeekMessage, whatever their filter, before any posted message is looked at.
+BOOL SendNotifyMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Waits for the next message, turning socket readiness into notifications. Returns 0 on WM_QUIT.
 // As on Windows, a window (or none: any) and a range of message numbers (0, 0: any) filter it.
 BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax);

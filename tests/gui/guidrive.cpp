@@ -300,6 +300,7 @@ struct Driver {
       return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
     }
     if (what == "visible") return IsWindowVisible(c) ? "1" : "0";
+    if (what == "count") return std::to_string(Ask(c, LVM_GETITEMCOUNT));
     if (what == "checked") return std::to_string(Ask(c, BM_GETCHECK));
     if (what == "class") return ClassOf(c);
     if (what == "enabled") return IsWindowEnabled(c) ? "1" : "0";  // a window under a modal box is not
@@ -387,6 +388,30 @@ void Driver::Run(const std::vector<std::string>& a) {
     Need(a, 2, "wait-status TEXT [MS]");
     std::string last;
     if (!WaitFor(TimeoutArg(a, 2), [&] { return (last = Status()) == a[1]; })) Expect("status", a[1], last);
+  }
+  else if (c == "click-on-status") {
+    // Sent from this thread the moment the status bar is seen to change to a text that holds
+    // PART: it reaches the program wherever it next looks at its messages.
+    Need(a, 3, "click-on-status CONTROL PART [MS]");
+    HWND button = Control(a[1]);
+    std::string before = Status(), now;
+    auto changed = [&] {
+      now = Status();
+      if (now == before) return false;
+      before = now;
+      return now.find(a[2]) != std::string::npos;
+    };
+    DWORD start = GetTickCount();
+    while (!changed()) {
+      if (GetTickCount() - start > TimeoutArg(a, 3)) Fail("the status did not change to \"" + a[2] + "...\"");
+    }
+    Act(button, BM_CLICK, 0, 0);
+  }
+  else if (c == "capture") {
+    // What the screen shows of a control now, without asking the program to paint it first.
+    Need(a, 3, "capture CONTROL FILE");
+    std::string problem;
+    if (!Screenshot(Control(a[1]), a[2], problem)) Fail(problem);
   }
   else if (c == "expect") {
     Need(a, 3, "expect WHAT [CONTROL] VALUE");
@@ -522,6 +547,20 @@ void Driver::RunRealInput(const std::vector<std::string>& a) {
     SetForegroundWindow(Main());
     DoubleClickAt(control, at);
     Sync(control);
+  } else if (c == "mouse-down") {
+    // Not synchronised: the button is taken when the program next takes its input.
+    Need(a, 2, "mouse-down CONTROL [X Y]");
+    HWND control = Control(a[1]);
+    RECT r;
+    GetClientRect(control, &r);
+    POINT at = {r.right / 2, r.bottom / 2};
+    if (a.size() > 3) at = POINT{std::atoi(a[2].c_str()), std::atoi(a[3].c_str())};
+    SetForegroundWindow(Main());
+    ButtonAt(control, at, true);
+  } else if (c == "mouse-up") {
+    // At once, where mouse-down left the pointer, asking nothing of the program first: a click is
+    // taken on the release, and a test looks at the program just before it.
+    ButtonAt(nullptr, POINT{}, false);
   } else if (c == "mouse-drag") {
     Need(a, 5, "mouse-drag CONTROL X FROM_Y TO_Y [STEP]");
     SetForegroundWindow(Main());

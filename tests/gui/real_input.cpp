@@ -59,6 +59,12 @@ bool PressKey(const std::string& key) {
   return true;
 }
 
+void ButtonAt(HWND window, POINT client, bool down) {
+  // The release comes where the press left the pointer, at once.
+  if (down) PointerAt(window, client);
+  SendButton(down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+}
+
 void DoubleClickAt(HWND window, POINT client) {
   PointerAt(window, client);
   SendButton(MOUSEEVENTF_LEFTDOWN);

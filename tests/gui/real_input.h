@@ -9,6 +9,9 @@
 // Presses and releases one key ("enter", "escape", "tab" or a decimal virtual-key code) at the
 // window that has the keyboard focus. false for an unknown key name.
 bool PressKey(const std::string& key);
+// The left button pressed at a point of a window's client area, or released where it was pressed:
+// the two halves of a click, so that a test can look at the program between them.
+void ButtonAt(HWND window, POINT client, bool down);
 // A double click of the left button at a point of a window's client area.
 void DoubleClickAt(HWND window, POINT client);
 // Holds the left button at (x, from) of the window's client area, moves to (x, to) in steps of

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "event_window.h"
@@ -188,3 +189,38 @@ TEST(PosixGlobalMemory, BlocksAreZeroFilled) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> order;
+std::thread::id ranOn;
+
+LRESULT SentProcedure(HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_USER + 9) {
+    ranOn = std::this_thread::get_id();
+    order.push_back("sent " + std::to_string(wParam));
+  }
+  return 0;
+}
+
+}  // namespace
+
+// A message sent from another thread waits for the window's thread, as under Windows: it runs
+// inside that thread's next PeekMessage, whatever the filter, before a posted message is looked
+// at; from the window's own thread it runs at once.
+TEST(PosixSentMessages, RunInsideTheWindowThreadsNextPeekMessage) {
+  order.clear();
+  HWND target = CreateEventWindow(SentProcedure);
+  PostMessage(target, WM_USER + 8, 1, 0);
+  std::thread sender([target] { SendNotifyMessage(target, WM_USER + 9, 2, 0); });
+  sender.join();
+  EXPECT_TRUE(order.empty());  // nothing runs on the sender's thread
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, target, WM_USER + 8, WM_USER + 8, PM_REMOVE));
+  EXPECT_EQ(order, std::vector<std::string>{"sent 2"});
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+  EXPECT_EQ(msg.wParam, 1u);
+  SendNotifyMessage(target, WM_USER + 9, 3, 0);
+  EXPECT_EQ(order, (std::vector<std::string>{"sent 2", "sent 3"}));
+  DestroyEventWindow(target);
+}

@@ -38,11 +38,22 @@ std::function<void(const std::string&)>& ErrorBoxAction() {
   return action;
 }
 
+std::function<void(const std::string&)>& StatusAction() {
+  static std::function<void(const std::string&)> action;
+  return action;
+}
+
 }  // namespace
 
 void SetErrorBoxAction(std::function<void(const std::string& text)> action) { ErrorBoxAction() = std::move(action); }
 
-void ShowStatus(const char* text) { RecordedCalls().push_back({FrontEndCall::STATUS, text, -1}); }
+void SetStatusAction(std::function<void(const std::string& text)> action) { StatusAction() = std::move(action); }
+
+void ShowStatus(const char* text) {
+  RecordedCalls().push_back({FrontEndCall::STATUS, text, -1});
+  std::function<void(const std::string&)> action = StatusAction();
+  if (action) action(text);
+}
 
 void ShowError(const char* text) {
   RecordedCalls().push_back({FrontEndCall::ERROR_BOX, text, -1});

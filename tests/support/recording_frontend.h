@@ -19,3 +19,5 @@ std::vector<int> RecordedResults();
 // Runs inside every ShowError after it was recorded, before it returns: what a user does while a
 // modal box is shown (an empty function: nothing).
 void SetErrorBoxAction(std::function<void(const std::string& text)> action);
+// Runs inside every ShowStatus after it was recorded, before it returns (an empty function: nothing).
+void SetStatusAction(std::function<void(const std::string& text)> action);

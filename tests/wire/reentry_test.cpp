@@ -20,7 +20,8 @@ struct Failure {
 struct Action {
   std::string name;
   std::string hook;    // the actions of the hook
-  bool newSearch;      // the boxes after the acting one belong to the old search and must not come
+  bool final;          // a Stop or a new search: the boxes after the acting one belong to the old
+                       // search and must not come
   std::string checks;  // case check lines
 };
 
@@ -58,7 +59,7 @@ const std::vector<Action> ACTIONS = {
     {"new_search", "hosts server; search keywords inner", true,
      "results 2\nresult 0 item=81 title=\"Lot 81\"\nresult 1 item=82 title=\"Lot 82\"\nlast-status End of search\n"
      "run itemCount=2 nextItem=2 connected=0\n"},
-    {"stop", "stop", false, "run connected=0\n"},
+    {"stop", "stop", true, "run connected=0\n"},
     {"fewer_hits", "resize 1", false, "run maxHits=1 connected=0\n"},
     {"more_hits", "resize 500", false, "run maxHits=500 connected=0\n"},
     {"stale_notifications", "post close current; post read current; post close previous; post read other", false,
@@ -73,7 +74,7 @@ std::string CaseText(const Failure& f, const Action& a) {
   text += "serve GET /aw-cgi/eBayISAPI.dll?ViewItem&item=*\n  item\n";
   text += "on error " + f.box + " => " + a.hook + "\n";
   text += "errors\n";
-  for (const std::string& box : a.newSearch ? f.boxesUpTo : f.allBoxes) text += "  " + box + "\n";
+  for (const std::string& box : a.final ? f.boxesUpTo : f.allBoxes) text += "  " + box + "\n";
   text += a.checks;
   return text;
 }

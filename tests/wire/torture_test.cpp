@@ -1,7 +1,7 @@
 // Failure injection: a whole keyword search with paging and items, with each of its allocations,
-// socket creations, connects and WSAAsyncSelect calls failing in turn. Every run must end, with
-// one of the engine's own error texts or cleanly, leaving nothing open and nothing allocated.
-// One test per call kind.
+// socket creations, connects, sends (failed or short) and WSAAsyncSelect calls failing in turn.
+// Every run must end, with one of the engine's own error texts or cleanly, leaving nothing open
+// and nothing allocated. One test per call kind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,6 +49,8 @@ const Kind CALL_KINDS[] = {
     {FAULT_GLOBAL_ALLOC, "GlobalAlloc", 3 + 101},
     {FAULT_SOCKET, "socket", 2 + 101},
     {FAULT_CONNECT, "connect", 2 + 101},
+    {FAULT_SEND, "send", 2 + 101},
+    {FAULT_SHORT_SEND, "short_send", 2 + 101},
     {FAULT_ASYNC_SELECT, "WSAAsyncSelect", 2 + 101},
 };
 

@@ -165,11 +165,13 @@ struct Parser {
   bool Hook(const std::string& s) {
     size_t arrow = s.find(" => ");
     bool error = StartsWith(s, "on error ");
-    if ((!StartsWith(s, "on status ") && !error) || arrow == std::string::npos)
-      return Fail("on status|error TEXT [#K] => ACTION; ...");
+    bool sent = StartsWith(s, "on sent status ");
+    if ((!StartsWith(s, "on status ") && !error && !sent) || arrow == std::string::npos)
+      return Fail("on status|sent status|error TEXT [#K] => ACTION; ...");
     ::Hook h;
     h.insideErrorBox = error;
-    size_t from = error ? 9 : 10;
+    h.sent = sent;
+    size_t from = error ? 9 : sent ? 15 : 10;
     SplitOccurrence(Unescape(s.substr(from, arrow - from)), h.status, h.occurrence);
     std::string actions = s.substr(arrow + 4);
     size_t start = 0;
@@ -313,8 +315,9 @@ struct Parser {
       std::string kind;
       int nth = 0;
       if (!(words >> kind >> nth) || nth < 1 ||
-          (kind != "alloc" && kind != "socket" && kind != "connect" && kind != "async-select"))
-        return Fail("fail alloc|socket|connect|async-select N");
+          (kind != "alloc" && kind != "socket" && kind != "connect" && kind != "async-select" && kind != "send" &&
+           kind != "short-send"))
+        return Fail("fail alloc|socket|connect|async-select|send|short-send N");
       c.injected.push_back({kind, nth});
     } else if (StartsWith(s, "host ")) {
       return Host(After(s, "host "));

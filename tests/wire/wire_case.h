@@ -22,9 +22,13 @@ struct HookAction {
 };
 
 // "on status TEXT [#K] => ACTION; ACTION ...", or "on error TEXT [#K] => ..." which acts inside
-// the error box, while ShowError has not returned, as a user can while a modal box is shown.
+// the error box, while ShowError has not returned, as a user can while a modal box is shown, or
+// "on sent status TEXT [#K] => ..." which has another thread send the actions to the window as
+// that status is shown: they run inside the engine's next GetMessage or PeekMessage, wherever that
+// is, as a command sent by another program (an automation tool) does.
 struct Hook {
   bool insideErrorBox = false;
+  bool sent = false;
   std::string status;  // the status or error text
   int occurrence = 1;
   std::vector<HookAction> actions;
@@ -63,7 +67,8 @@ struct WireCase {
   // Set by the failure-injection tests: the engine may fail to start, and the search then runs on
   // whatever it has.
   bool engineMayFailToStart = false;
-  // "fail alloc|socket|connect|async-select N": the Nth such call of the engine after start-up fails.
+  // "fail alloc|socket|connect|async-select|send|short-send N": the Nth such call of the engine after
+  // start-up fails.
   std::vector<std::pair<std::string, int>> injected;
 };
 

@@ -83,6 +83,13 @@ void ApplyFilters(const WireCase& c) {
   }
 }
 
+// The message by which another thread hands a sent hook (its index in wParam) to the window.
+const UINT WM_RUN_HOOK = WM_APP + 1;
+
+struct Session;
+Session* runningSession = nullptr;
+LRESULT CALLBACK RunnerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 struct Session {
   const WireCase& c;
   ScriptServer& server;
@@ -92,6 +99,7 @@ struct Session {
   size_t published = 0;  // calls told to the server
   std::map<std::string, int> statusSeen;
   std::map<std::string, int> errorSeen;
+  std::map<std::string, int> sentStatusSeen;
   int serverPort = 0;
   std::vector<bool> fired;
   SOCKET previous = 0;
@@ -108,7 +116,7 @@ struct Session {
 
   void Search(const std::string& keywords, bool keywordMode) {
     previous = searchRun.socketHandle;
-    PrepareSearch();
+    if (!PrepareSearch()) return;
     if (keywordMode) SetQueryFromKeywords(keywords.c_str());
     LaunchSearch(window, keywordMode ? KEYWORD_MODE : CATEGORY_MODE);
   }
@@ -128,6 +136,32 @@ struct Session {
     if (acted) {
       while (DrainOne()) {
       }
+    }
+  }
+
+  // Inside ShowStatus: a sent hook of that status is sent to the window from another thread; the
+  // engine runs it when it next looks at its messages.
+  void InsideStatus(const std::string& text) {
+    int seen = ++sentStatusSeen[text];
+    for (size_t i = 0; i < c.hooks.size(); ++i) {
+      const Hook& h = c.hooks[i];
+      if (!h.sent || fired[i] || h.status != text || h.occurrence != seen) continue;
+      fired[i] = true;
+      HWND to = window;
+      Thread sender([to, i] {
+#ifdef _WIN32
+        SendNotifyMessageA(to, WM_RUN_HOOK, static_cast<WPARAM>(i), 0);
+#else
+        SendNotifyMessage(to, WM_RUN_HOOK, static_cast<WPARAM>(i), 0);
+#endif
+      });
+      sender.Join();
+    }
+  }
+
+  void RunSentHook(size_t i) {
+    if (i < c.hooks.size()) {
+      for (const HookAction& a : c.hooks[i].actions) Act(a);
     }
   }
 
@@ -169,7 +203,7 @@ struct Session {
       if (call.kind == FrontEndCall::STATUS) {
         int seen = ++statusSeen[call.text];
         for (size_t i = 0; i < c.hooks.size(); ++i) {
-          if (c.hooks[i].insideErrorBox || fired[i] || c.hooks[i].status != call.text || c.hooks[i].occurrence != seen)
+          if (c.hooks[i].insideErrorBox || c.hooks[i].sent || fired[i] || c.hooks[i].status != call.text || c.hooks[i].occurrence != seen)
             continue;
           fired[i] = true;
           for (const HookAction& a : c.hooks[i].actions) Act(a);
@@ -210,6 +244,8 @@ struct Session {
     fired.assign(c.hooks.size(), false);
     Watchdog watchdog(window, c.timeoutMs);
     SetErrorBoxAction([this](const std::string& text) { InsideErrorBox(text); });
+    SetStatusAction([this](const std::string& text) { InsideStatus(text); });
+    runningSession = this;
     Search(c.keywords, c.keywordMode);
     while (!watchdog.Fired()) {
       Settle();
@@ -221,9 +257,19 @@ struct Session {
       WaitAndDispatch();
     }
     SetErrorBoxAction(nullptr);
+    SetStatusAction(nullptr);
+    runningSession = nullptr;
     return !watchdog.Fired();
   }
 };
+
+LRESULT CALLBACK RunnerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_RUN_HOOK) {
+    if (runningSession) runningSession->RunSentHook(static_cast<size_t>(wParam));
+    return 0;
+  }
+  return SocketEventWindowProc(window, message, wParam, lParam);
+}
 
 std::string CallText(const FrontEndCall& call) {
   if (call.kind == FrontEndCall::RESULT) return "result " + std::to_string(call.index);
@@ -456,7 +502,8 @@ WireOutcome RunWireCase(const WireCase& c) {
   if (c.hits > 0) ApplyMaxHits(c.hits);
   for (const auto& [kind, nth] : c.injected) {
     FaultCall call = kind == "alloc" ? FAULT_GLOBAL_ALLOC : kind == "socket" ? FAULT_SOCKET
-                     : kind == "connect" ? FAULT_CONNECT : FAULT_ASYNC_SELECT;
+                     : kind == "connect" ? FAULT_CONNECT : kind == "send" ? FAULT_SEND
+                     : kind == "short-send" ? FAULT_SHORT_SEND : FAULT_ASYNC_SELECT;
     FailNthCall(call, nth);
   }
   searchSettings.category = c.category;
@@ -468,7 +515,7 @@ WireOutcome RunWireCase(const WireCase& c) {
 
   ClearRecordedCalls();
   ResetCloseWatch();
-  HWND window = CreateEventWindow(SocketEventWindowProc);
+  HWND window = CreateEventWindow(RunnerWindowProc);
   Session session(c, server, window, out);
   session.serverPort = server.Port();
   bool ended = session.Loop();

@@ -27,4 +27,13 @@ for step in "$HERE"/steps/*.sh; do
   source "$step"
 done
 
+# Against a fast site: Stop and Search during a search, with real input and sent clicks.
+source "$GUI_DIR/fast_site.sh"
+FAST_NEW_CASE=lotpage_case
+FAST_START="$(printf '%s\n' 'start ${LOTPAGE}' 'window "class:SEARCH ENGINE"' 'click "text:Keyword Search"')"
+FAST_KEYWORDS=id:1000 FAST_HITS=id:1013 FAST_SEARCH=text:Search FAST_STOP=text:Stop FAST_LIST=class:SysListView32
+FAST_STOP_TEXT="Search stopped by user"
+FAST_ROWS_OF() { "$LINUX_BIN/catalog_expect" "$FAST_DB" "$FAST_NOW" keyword "$1"; }
+fast_site_cases
+
 gui_finish lotpage

@@ -304,4 +304,13 @@ lotscope_case refused "$CATEGORY_2001"; drive < <(printf '%s\n' 'start ${LOTSCOP
   'expect-error "COULD NOT CONNECT TO THE SERVER. SERVER MAYBE BUSY OR DOWN" 30000' 'expect-no-error 1000' \
   'command 32771' 'wait-exit 15000')
 
+# --- Against a fast site: Stop and Search during a search, with real input and sent clicks.
+source "$GUI_DIR/fast_site.sh"
+FAST_NEW_CASE=new_case
+FAST_START="$(printf '%s\n' 'start ${LOTSCOPE}' 'window "title:Gavelry (TM)" 30000' 'click id:1012')"
+FAST_KEYWORDS=id:1000 FAST_HITS=id:1004 FAST_SEARCH=id:1011 FAST_STOP=id:1017 FAST_LIST=id:1014
+FAST_STOP_TEXT="Search stopped."
+FAST_ROWS_OF() { "$EXPECT" "$FAST_DB" "$FAST_NOW" keyword "$1" lotscope; }
+fast_site_cases
+
 gui_finish lotscope
