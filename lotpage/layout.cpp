@@ -1,6 +1,8 @@
 // The result list's columns and the resize layout of the main window's controls.
 #include "layout.h"
 
+#include "lotpage_ids.h"
+
 namespace {
 
 int AtLeastZero(int value) { return value < 0 ? 0 : value; }
@@ -14,12 +16,12 @@ const ResultColumn RESULT_COLUMN_TABLE[RESULT_COLUMNS] = {
 
 void ComputeLayout(uint16_t w, uint16_t h, ControlMove (&moves)[LAYOUT_MOVES]) {
   int width = w, height = h, half = width / 2;
-  moves[0] = {4, 0, 0, width, 30};                               // frame behind the mode buttons
-  moves[1] = {5, 0, 0, half, 25};                                // "Keyword Search"
-  moves[2] = {6, half, 0, half, 25};                             // "Category Search"
-  moves[3] = {31, 0, 210, width, AtLeastZero(height - 230)};     // result list
-  moves[4] = {34, 0, height - 30, width, 30};                    // status line
-  moves[5] = {8, 300, 40, AtLeastZero(width - 300), 200};        // category list
+  moves[0] = {ROW_MODE_FRAME, 0, 0, width, 30};
+  moves[1] = {ROW_KEYWORD_MODE, 0, 0, half, 25};
+  moves[2] = {ROW_CATEGORY_MODE, half, 0, half, 25};
+  moves[3] = {ROW_RESULT_LIST, 0, 210, width, AtLeastZero(height - 230)};
+  moves[4] = {ROW_STATUS, 0, height - 30, width, 30};
+  moves[5] = {ROW_CATEGORY, 300, 40, AtLeastZero(width - 300), 200};
 }
 
 void ComputeColumnWidths(uint16_t w, int (&widths)[RESULT_COLUMNS]) {

@@ -1,5 +1,5 @@
-// Where the resize moves the window's controls, as numbers: the frame, the two mode buttons,
-// the result list, the status line, the category list, and the result list's columns.
+// Where the resize moves the window's controls: the frame, the two mode buttons, the result
+// list, the status line, the category list, and the result list's columns.
 #pragma once
 
 #include <cstdint>

@@ -4,48 +4,7 @@
 #include "platform.h"
 
 #include "control_table.h"
-
-// Rows of the control table that the program names.
-enum ControlRow {
-  ROW_TITLE_ONLY = 0,
-  ROW_KEYWORDS = 3,
-  ROW_CATEGORY = 8,
-  ROW_FROM_MONTH = 10,
-  ROW_FROM_DAY = 12,
-  ROW_FROM_YEAR = 14,
-  ROW_TO_MONTH = 16,
-  ROW_TO_DAY = 18,
-  ROW_TO_YEAR = 20,
-  ROW_MAX_MINUTES = 21,
-  ROW_MAX_PRICE = 24,
-  ROW_MIN_FEEDBACK = 26,
-  ROW_MAX_HITS = 28,
-  ROW_RESULT_LIST = 31,
-  ROW_LISTING_KIND = 32,
-  ROW_STATUS = 34,
-};
-
-// Control and menu identifiers.
-enum ControlId {
-  ID_KEYWORDS = 1000,
-  ID_DATE_FROM = 1001,
-  ID_DATE_TO = 1002,
-  ID_CATEGORY = 1003,
-  ID_MAX_PRICE = 1004,
-  ID_MIN_FEEDBACK = 1005,
-  ID_MAX_MINUTES = 1006,
-  ID_SEARCH = 1007,
-  ID_BROWSER = 1010,
-  ID_TITLE_ONLY = 1012,
-  ID_MAX_HITS = 1013,
-  ID_LISTING_KIND = 1014,
-  ID_RESULT_LIST = 1015,
-  ID_STOP = 1016,
-  ID_STATUS = 1020,
-  ID_KEYWORD_MODE = 2000,
-  ID_CATEGORY_MODE = 2001,
-  ID_HELP = 10000,
-};
+#include "lotpage_ids.h"
 
 struct ProgramState {
   HINSTANCE instance;

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <string>
 
 #include "category_file.h"
 #include "frontend.h"
@@ -12,7 +13,9 @@
 #include "scrape/scanners.h"
 #include "search/dispatch.h"
 #include "search/engine_setup.h"
+#include "search/flavour.h"
 #include "search/keyword_search.h"
+#include "search/listings.h"
 #include "search/run_state.h"
 #include "search/search_start.h"
 #include "search/setting_rules.h"
@@ -20,7 +23,8 @@
 
 namespace {
 
-const char* const LISTING_KINDS[] = {"Ending Today", "New Today", "List all items", "Going Going Gone", "Completed"};
+const char* const LISTING_KINDS[LISTING_KIND_COUNT] = {"Ending Today", "New Today", "List all items",
+                                                      "Going Going Gone", "Completed"};
 
 // The box's complete current text.
 void ControlText(int row, char* text, int size) {
@@ -52,10 +56,12 @@ void OnCreate(HWND window) {
   ApplySearchMode();
   // Networking, the lotpage defaults and the run's blocks; a failure has shown its own box.
   StartEngine(FLAVOUR_LOTPAGE);
-  if (program.controls[ROW_MAX_HITS]) SetWindowTextA(program.controls[ROW_MAX_HITS], "200");
+  if (program.controls[ROW_MAX_HITS]) {
+    SetWindowTextA(program.controls[ROW_MAX_HITS], std::to_string(LOTPAGE_DEFAULT_HITS).c_str());
+  }
   HWND kinds = program.controls[ROW_LISTING_KIND];
   if (kinds) {
-    for (int i = 0; i < 5; ++i) SendMessageA(kinds, CB_INSERTSTRING, i, reinterpret_cast<LPARAM>(LISTING_KINDS[i]));
+    for (int i = 0; i < LISTING_KIND_COUNT; ++i) SendMessageA(kinds, CB_INSERTSTRING, i, reinterpret_cast<LPARAM>(LISTING_KINDS[i]));
     SendMessageA(kinds, CB_SETCURSEL, 0, 0);
   }
   SetUpResultList();

@@ -16,28 +16,10 @@ const int WARN_DROP_POINTS = 10;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Bytes of the step that starts at `p`: a letter, its delimiter after "C", its digits after a
-// lower-case letter.
-size_t StepLength(const char* command, size_t p) {
-  char letter = command[p];
-  if (letter == 'C') return command[p + 1] ? 2 : 1;
-  size_t n = 1;
-  if (letter == 's' || letter == 'i' || letter == 'f') {
-    while (IsDigit(command[p + n])) ++n;
-  }
-  return n;
-}
-
-int SlotNumber(const char* step) {
-  int k = 0;
-  for (const char* d = step + 1; IsDigit(*d); ++d) k = k * 10 + (*d - '0');
-  return k;
-}
-
 // The field a value lands in, from where the item page command leaves each value.
-int FieldOfString(int slot) { return slot == ITEM_TITLE_SLOT ? FIELD_TITLE : -1; }
-int FieldOfFloat(int slot) { return slot == ITEM_PRICE_SLOT ? FIELD_PRICE : -1; }
-int FieldOfInteger(int slot) {
+int FieldOfString(int32_t slot) { return SCRAPE_OUTPUT_BASE + slot == ITEM_TITLE_SLOT ? FIELD_TITLE : -1; }
+int FieldOfFloat(int32_t slot) { return slot == ITEM_PRICE_SLOT ? FIELD_PRICE : -1; }
+int FieldOfInteger(int32_t slot) {
   if (slot == ITEM_BIDS_SLOT) return FIELD_BIDS;
   if (slot == ITEM_MINUTES_SLOT) return FIELD_MINUTES_LEFT;
   if (slot == ITEM_END_DATE_SLOT) return FIELD_END_DATE;
@@ -45,13 +27,43 @@ int FieldOfInteger(int slot) {
   return -1;
 }
 
-// The byte under the cursor, or NUL at and past the end of the text.
-char ByteAtCursor(const char* text, int32_t cursor) {
-  if (cursor < 0) return '\0';
-  for (int32_t i = 0; i < cursor; ++i) {
-    if (text[i] == '\0') return '\0';
+int FieldOfStep(const ScrapeStep& step) {
+  switch (step.letter) {
+    case 'C': return FieldOfString(step.slot);
+    case 'F': case 'f': return FieldOfFloat(step.slot);
+    case 'I': case 'i': case 'D': case 'Z': return FieldOfInteger(step.slot);
+    default: return -1;
   }
-  return text[cursor];
+}
+
+// What the walk of one page has seen so far.
+struct PageWalk {
+  PageHealth health;
+  bool searched[ITEM_MARKER_COUNT] = {};
+  bool missed[ITEM_MARKER_COUNT] = {};
+  bool markersHeld = true;  // every search since the last value found its marker
+};
+
+void OnStep(const ScrapeRecord& record, const ScrapeStep& step, void* context) {
+  PageWalk& walk = *static_cast<PageWalk*>(context);
+  if (step.letter == 'S' || step.letter == 's') {
+    bool found = record.cursor != step.cursorBefore;  // a found marker moves the cursor past itself
+    if (step.slot >= 0 && step.slot < ITEM_MARKER_COUNT) {
+      walk.searched[step.slot] = true;
+      if (!found) walk.missed[step.slot] = true;
+    }
+    if (!found) walk.markersHeld = false;
+    return;
+  }
+  bool valueThere = IsDigit(step.byteBefore);
+  if (step.letter == 'C') {
+    const char* captured =
+        step.slot >= 0 && step.slot < SCRAPE_SLOTS ? record.strings[SCRAPE_OUTPUT_BASE + step.slot] : nullptr;
+    valueThere = captured && captured[0] != '\0';
+  }
+  int field = FieldOfStep(step);
+  if (field >= 0) walk.health.fieldRead[field] = walk.markersHeld && valueThere;
+  walk.markersHeld = true;
 }
 
 int Percent(int read, int pages) { return pages > 0 ? static_cast<int>(100LL * read / pages) : 100; }
@@ -59,56 +71,17 @@ int Percent(int read, int pages) { return pages > 0 ? static_cast<int>(100LL * r
 }  // namespace
 
 PageHealth CheckItemPage(const char* text) {
-  PageHealth health;
-  bool searched[ITEM_MARKER_COUNT] = {};
-  bool missed[ITEM_MARKER_COUNT] = {};
-  for (bool& read : health.fieldRead) read = false;
-
+  PageWalk walk;
+  for (bool& read : walk.health.fieldRead) read = false;
   ScrapeRecord record{};
   LoadItemPageCommand(record, text ? text : "");
   ClearScrapeRecord(record);
-  const char* command = ITEM_PAGE_COMMAND;
-  bool markersHeld = true;  // every search since the last value found its marker
-  std::string step;
-  for (size_t p = 0; command[p]; p += step.size()) {
-    step.assign(command + p, StepLength(command, p));
-    char letter = step[0];
-    int32_t before = record.cursor;
-    bool valueThere = IsDigit(ByteAtCursor(record.text, before));
-    int field = -1;
-    int marker = -1;
-    switch (letter) {
-      case 'S': marker = record.nextInput; break;
-      case 's': marker = SlotNumber(step.c_str()); break;
-      case 'C': field = FieldOfString(SCRAPE_OUTPUT_BASE + record.nextOutput); break;
-      case 'F': field = FieldOfFloat(record.nextFloat); break;
-      case 'f': field = FieldOfFloat(SlotNumber(step.c_str())); break;
-      case 'I': case 'D': case 'Z': field = FieldOfInteger(record.nextInteger); break;
-      case 'i': field = FieldOfInteger(SlotNumber(step.c_str())); break;
-      default: break;
-    }
-    record.command = step.c_str();
-    RunScrapeCommand(record);
-    if (letter == 'S' || letter == 's') {
-      bool found = record.cursor != before;  // a found marker moves the cursor past itself
-      if (marker >= 0 && marker < ITEM_MARKER_COUNT) {
-        searched[marker] = true;
-        if (!found) missed[marker] = true;
-      }
-      if (!found) markersHeld = false;
-      continue;
-    }
-    if (letter == 'C') {
-      char*& captured = record.strings[SCRAPE_OUTPUT_BASE + record.nextOutput - 1];
-      valueThere = captured && captured[0] != '\0';
-      if (captured) GlobalFree(captured);
-      captured = nullptr;
-    }
-    if (field >= 0) health.fieldRead[field] = markersHeld && valueThere;
-    markersHeld = true;
+  RunScrapeCommandWatched(record, OnStep, &walk);
+  for (int k = SCRAPE_OUTPUT_BASE; k < 2 * SCRAPE_SLOTS; ++k) {
+    if (record.strings[k]) GlobalFree(record.strings[k]);
   }
-  for (int k = 0; k < ITEM_MARKER_COUNT; ++k) health.markerFound[k] = searched[k] && !missed[k];
-  return health;
+  for (int k = 0; k < ITEM_MARKER_COUNT; ++k) walk.health.markerFound[k] = walk.searched[k] && !walk.missed[k];
+  return walk.health;
 }
 
 void HealthTally::Add(const PageHealth& page) {

@@ -121,7 +121,8 @@ int Save(const SavedArguments& args) {
   std::vector<std::string> search(args.words.begin() + 1, args.words.end());
   for (const std::string& word : search) {
     if (word == "--") break;
-    if (word == "--format" || word == "--trace" || word == "--health") {
+    const SearchOption* option = FindSearchOption(word);
+    if (option && option->runOnly) {
       return Usage("save", word + " belongs to lotquery run, not to the saved search");
     }
   }
@@ -137,10 +138,10 @@ int Save(const SavedArguments& args) {
     if (!ResolveCategoryName(options, problem)) return Usage("save", problem);
     std::string number;
     for (const auto& field : options.fields) {
-      if (field.first == "--category") number = field.second;
+      if (field.first == CATEGORY_OPTION) number = field.second;
     }
     for (size_t i = 0; i + 1 < search.size() && search[i] != "--"; ++i) {
-      if (search[i] == "--category") search[++i] = number;
+      if (search[i] == CATEGORY_OPTION) search[++i] = number;
     }
   }
 

@@ -21,8 +21,10 @@
 #include "search_options.h"
 #include "search_reporter.h"
 
-// The usage text in two parts, with the line of the listing kinds between them (SearchUsage).
-const char SEARCH_USAGE_HEAD[] =
+namespace {
+
+// The help around the options' own lines, which come from the options' table.
+const char USAGE_HEAD[] =
     "usage: lotquery [options] KEYWORD...          search titles for the keywords\n"
     "       lotquery --listing KIND [options]       walk a category listing\n"
     "       lotquery scrape FILE [--command CMD] [--count N]\n"
@@ -34,23 +36,7 @@ const char SEARCH_USAGE_HEAD[] =
     "       lotquery save|saved|forget|run|history ...  saved searches (lotquery run --help)\n"
 #endif
     "\n";
-const char SEARCH_USAGE_OPTIONS[] =
-    "  --category C       category number, or a name from the category file (required for --listing)\n"
-    "  --category-file F  the category file that names are looked up in (default: category)\n"
-    "  --max-price X      drop items priced above X (a plain decimal: 25, 1,234.50)\n"
-    "  --min-feedback N   drop items whose seller has less feedback\n"
-    "  --max-minutes N    drop items with more minutes left\n"
-    "  --from DATE        drop items ending before this date (M/D/YYYY or YYYY-MM-DD)\n"
-    "  --to DATE          drop items ending after this date\n"
-    "  --hits N           most items to collect, 1 to 1000000 (default 200)\n"
-    "  --descriptions     search descriptions too\n"
-    "  --timeout SECONDS  end the search when a connection sends nothing this long (default 30)\n"
-    "  --flavor NAME      lotpage (default) or lotscope: that program's texts and defaults\n"
-    "  --format F         table (default), tsv, csv (RFC 4180) or json\n"
-    "  --trace            every status, error and result as a JSON line on standard error\n"
-    "  --health           after the results, on standard error: the markers and fields read on\n"
-    "                     each item page, each field's extraction rate, and warnings\n"
-    "  --version          the program's version\n"
+const char USAGE_TAIL[] =
     "\n"
     "Keywords are UTF-8 and reach the site in Windows-1252. A filter value of 0 (or an empty\n"
     "one) switches its filter off, as in the window programs.\n"
@@ -61,8 +47,6 @@ const char SEARCH_USAGE_OPTIONS[] =
     "Exit status: 0 the search ended with \"End of search\", 1 it ended through an error (or the\n"
     "output was closed), 2 bad usage, 130 interrupted by Ctrl-C (129 by SIGHUP, 143 by SIGTERM;\n"
     "the rows found until then are printed).\n";
-
-namespace {
 
 volatile std::sig_atomic_t interrupted = 0;  // the signal that stopped the search, or 0
 HWND eventWindow = nullptr;
@@ -139,10 +123,7 @@ int Usage(const std::string& problem) {
 
 }  // namespace
 
-std::string SearchUsage() {
-  return SEARCH_USAGE_HEAD + ("  --listing KIND     " + ListingKindWords() + " (or " + ListingKindIndexes() + ")\n") +
-         SEARCH_USAGE_OPTIONS;
-}
+std::string SearchUsage() { return USAGE_HEAD + SearchOptionsHelp() + USAGE_TAIL; }
 
 int RunSearchCommandLine(int argc, char** argv) {
   SearchOptions options;
@@ -183,7 +164,7 @@ int RunSearch(SearchOptions options, SearchTap* tap, HealthReport* health) {
   }
   ApplySearchFields(options);
   WatchItemPages(health);
-  eventWindow = CreateEventWindow(health ? WatchingEventWindowProc : SocketEventWindowProc);
+  eventWindow = CreateEventWindow(SocketEventWindowProc);
   CatchInterrupt();
 
   PrepareSearch();
@@ -196,7 +177,7 @@ int RunSearch(SearchOptions options, SearchTap* tap, HealthReport* health) {
     end = RunMessageLoop(reporter, options.timeoutSeconds);
   }
 
-  int status = reporter.ended ? 0 : 1;
+  int status = searchRun.searchEnded ? 0 : 1;
   if (end == LOOP_INTERRUPTED) {
     StopSearch();
     status = INTERRUPTED_STATUS + interrupted;  // what the shell shows for that signal

@@ -1,6 +1,8 @@
 // lotquery's search: keywords or a category listing, run to the end on the engine.
 #pragma once
 
+#include <string>
+
 #include "page_health.h"
 #include "search_options.h"
 #include "search_reporter.h"
@@ -9,6 +11,7 @@ int RunSearchCommandLine(int argc, char** argv);
 // A search stopped by a signal exits with this plus the signal's number (130 for Ctrl-C).
 const int INTERRUPTED_STATUS = 128;
 inline bool WasInterrupted(int status) { return status > INTERRUPTED_STATUS; }
+// The text of lotquery --help: the forms of the command, the options and what the exit says.
 std::string SearchUsage();
 
 // Runs the search the options describe; results go to the tap when there is one, every item

@@ -25,6 +25,26 @@ struct SearchOptions {
   std::vector<std::pair<std::string, std::string>> fields;
 };
 
+// One option of a search: its name, the value it takes, its help, how its value is checked and
+// read, and how it sets the search.
+struct SearchOption {
+  const char* name;
+  const char* valueName;  // "N", "DATE", ...; nullptr for a switch
+  const char* help;       // the help text's lines ("\n" between them); nullptr: not listed
+  bool runOnly;           // belongs to each run of a search, never to a saved search
+  // Checks the value (a switch gets ""), and reads it into the options where it belongs there;
+  // false with a one-line problem. nullptr takes any value.
+  bool (*read)(const std::string& name, const std::string& value, SearchOptions& options, std::string& problem);
+  // A field option: kept as typed in `fields`, then set into searchSettings by this.
+  void (*apply)(const std::string& value);
+};
+
+inline constexpr char CATEGORY_OPTION[] = "--category";
+
+// The option of that name, or nullptr.
+const SearchOption* FindSearchOption(const std::string& name);
+// The help's lines of the options, one or more per listed option, the help in one column.
+std::string SearchOptionsHelp();
 // Reads argv (UTF-8); false with a one-line message in problem on bad usage.
 bool ParseSearchOptions(int argc, char** argv, SearchOptions& options, std::string& problem);
 // The words --listing takes, from the engine's table ("endtoday, newtoday, ..."), and their indexes ("0..4").

@@ -17,16 +17,15 @@
 
 namespace {
 
-// The status each request procedure shows before it connects, and the host it connects to.
-struct HostStep {
-  const char* status;
-  const char* role;
+// What each of the site's hosts is called in an error line.
+struct HostRole {
   const HostSetting* host;
+  const char* role;
 };
-const HostStep HOST_STEPS[] = {
-    {"Attempting to connect to ebay server...", "search host", &SearchHost},
-    {"Connecting to server....", "listings host", &ListingsHost},
-    {"Attempting to connect to server", "item host", &ItemHost},
+const HostRole HOST_ROLES[] = {
+    {&SearchHost, "search host"},
+    {&ListingsHost, "listings host"},
+    {&ItemHost, "item host"},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -56,10 +55,6 @@ std::string OneLine(const std::string& text) {
 SearchReporter::SearchReporter(OutputFormat f, bool t) : format(f), trace(t), terminal(isatty(fileno(stderr)) != 0) {}
 
 void SearchReporter::Status(const char* text) {
-  ended = std::strcmp(text, "End of search") == 0;
-  for (const HostStep& step : HOST_STEPS) {
-    if (std::strcmp(text, step.status) == 0) hostRole = step.role, host = step.host;
-  }
   if (trace) {
     std::fprintf(stderr, "{\"status\": %s}\n", JsonString(text).c_str());
   } else if (terminal) {
@@ -71,13 +66,15 @@ void SearchReporter::Status(const char* text) {
   std::fflush(stderr);
 }
 
-std::string SearchReporter::HostSuffix() const {
-  if (!host) return "";
-  return std::string(" (") + hostRole + " " + host->name + ":" + std::to_string(host->port) + ")";
+std::string SearchReporter::HostSuffix() {
+  const HostSetting* host = searchRun.stepHost;
+  for (const HostRole& r : HOST_ROLES) {
+    if (r.host == host) return std::string(" (") + r.role + " " + host->name + ":" + std::to_string(host->port) + ")";
+  }
+  return "";
 }
 
 void SearchReporter::Error(const char* text) {
-  ended = false;
   EndProgressLine();
   if (trace) {
     std::fprintf(stderr, "{\"error\": %s}\n", JsonString(text).c_str());
@@ -89,7 +86,6 @@ void SearchReporter::Error(const char* text) {
 }
 
 void SearchReporter::OwnError(const std::string& text) {
-  ended = false;
   EndProgressLine();
   if (trace) {
     std::fprintf(stderr, "{\"error\": %s}\n", JsonString((text + HostSuffix()).c_str()).c_str());

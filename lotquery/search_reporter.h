@@ -26,16 +26,13 @@ struct SearchReporter : Reporter {
   void OwnError(const std::string& text);
   void EndProgressLine();
   // " (item host 127.0.0.1:8080)": the host of the step the search was at, or nothing.
-  std::string HostSuffix() const;
+  static std::string HostSuffix();
 
   OutputFormat format;
   bool trace;
   bool terminal;              // standard error is a terminal: a progress line is kept there
-  bool ended = false;         // "End of search" was the last word
   bool outputClosed = false;  // a result could not be written: standard output is gone
   int shown = 0;              // results written
-  const char* hostRole = nullptr;
-  const HostSetting* host = nullptr;
   SearchTap* tap = nullptr;   // takes the results instead of standard output
 
  private:

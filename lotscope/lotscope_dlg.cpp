@@ -11,6 +11,7 @@
 #include "paint_hold.h"
 #include "resource.h"
 #include "search/dispatch.h"
+#include "search/flavour.h"
 #include "search/hosts.h"
 #include "search/keyword_search.h"
 #include "search/run_state.h"
@@ -93,7 +94,7 @@ BOOL CLotscopeDlg::OnInitDialog() {
   m_viewer.Navigate(HomePageUrl);
   UseFrontEndWindows(m_hWnd, m_statusBar.m_hWnd);
   m_listingKind.ShowWindow(SW_HIDE);
-  m_maxHits.SetWindowText("100");
+  m_maxHits.SetWindowText(std::to_string(LOTSCOPE_DEFAULT_HITS).c_str());
   m_category.SetCurSel(0);
   m_listingKind.SetCurSel(0);
   InsertResultColumns();

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine_texts.h"
+
 namespace {
 
 const char RULE[] = "------------------------------------------------------\n";
@@ -49,7 +51,7 @@ int32_t FileSize(FILE* stream) {
 int LoadWholeFile(const char* fileName, char*& block, int32_t blockSize) {
   FILE* file = std::fopen(fileName, "r");
   if (!file) {
-    std::fputs("FILE ERROR\n", stdout);
+    std::fputs(FILE_ERROR_TEXT, stdout);
     return 0;
   }
   int32_t size = FileSize(file);
@@ -61,7 +63,7 @@ int LoadWholeFile(const char* fileName, char*& block, int32_t blockSize) {
   int why = errno;
   std::fclose(file);
   if (!whole) {
-    std::fputs("FILE ERROR\n", stdout);
+    std::fputs(FILE_ERROR_TEXT, stdout);
     errno = why;  // for the caller to say why
     return 0;
   }

@@ -20,12 +20,6 @@ int32_t StartOf(const char* text, int32_t cursor) {
   return end ? static_cast<int32_t>(static_cast<const char*>(end) - text) : cursor;
 }
 
-// The byte at a position, or NUL at and past the end of the text.
-char ByteAt(const char* text, int32_t p) {
-  int32_t start = StartOf(text, p);
-  return start == p ? text[p] : '\0';
-}
-
 // The weight is a 32-bit signed integer multiplied by ten after each digit. Past ten digits it
 // wraps (two's complement), and from the 32nd digit on it is 0; we wrap without overflow.
 int32_t NextWeight(int32_t w) {
@@ -158,7 +152,7 @@ int32_t ReadDuration(const char* text, int32_t& cursor) {
   int32_t a = ReadInteger(text, cursor);
   SkipBytes(cursor, 1);
   int32_t total = 0;
-  switch (ByteAt(text, cursor)) {
+  switch (ByteAtCursor(text, cursor)) {
     case 'd': total = times(a, 1440); SkipBytes(cursor, 6); break;
     case 'h': total = times(a, 60); SkipBytes(cursor, 7); break;
     case 'm': total = a; SkipBytes(cursor, 8); break;
@@ -166,7 +160,7 @@ int32_t ReadDuration(const char* text, int32_t& cursor) {
   }
   int32_t b = ReadInteger(text, cursor);
   SkipBytes(cursor, 1);
-  switch (ByteAt(text, cursor)) {
+  switch (ByteAtCursor(text, cursor)) {
     case 'h': total = plus(total, times(b, 60)); SkipBytes(cursor, 7); break;
     case 'm': total = plus(total, b); SkipBytes(cursor, 8); break;
     default: break;
@@ -185,4 +179,9 @@ char* CaptureUntil(const char* text, int32_t& cursor, char delimiter) {
   int32_t after = found ? stop + 1 : stop;
   if (after > cursor) cursor = after;
   return block;
+}
+
+char ByteAtCursor(const char* text, int32_t cursor) {
+  int32_t start = StartOf(text, cursor);
+  return start == cursor ? text[cursor] : '\0';
 }

@@ -12,6 +12,9 @@ int32_t ReadDuration(const char* text, int32_t& cursor);
 // Returns a new zero-filled GlobalAlloc block that the caller owns (GlobalFree).
 char* CaptureUntil(const char* text, int32_t& cursor, char delimiter);
 
+// The byte under a cursor, or NUL at and past the end of the text (and before its start).
+char ByteAtCursor(const char* text, int32_t cursor);
+
 // Moves a cursor on by a fixed count of bytes (the skips of ReadDuration and of the "Z" date).
 // A cursor may pass the end of the text this way; it stops at INT32_MAX rather than wrap.
 void SkipBytes(int32_t& cursor, int32_t count);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine_texts.h"
 #include "frontend.h"
 #include "platform.h"
 #include "scrape/scanners.h"
@@ -63,56 +64,66 @@ void ClearScrapeRecord(ScrapeRecord& record) {
   record.nextFloat = 0;
 }
 
-int RunScrapeCommand(ScrapeRecord& record) {
+int RunScrapeCommand(ScrapeRecord& record) { return RunScrapeCommandWatched(record, nullptr, nullptr); }
+
+int RunScrapeCommandWatched(ScrapeRecord& record, ScrapeStepHook hook, void* context) {
   const char* command = record.command ? record.command : "";
   const char* text = record.text ? record.text : "";
   size_t measured = std::strlen(command);
   int32_t length = measured > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(measured);
   int32_t p = 0;
   while (p < length) {
-    switch (command[p]) {
+    // The byte under the cursor is looked for only when someone watches: it costs a scan.
+    ScrapeStep step = {command[p], -1, record.cursor, hook ? ByteAtCursor(text, record.cursor) : '\0'};
+    switch (step.letter) {
       case 'S':
-        Search(record, text, record.nextInput++);
+        step.slot = record.nextInput++;
+        Search(record, text, step.slot);
         ++p;
         break;
       case 's':
-        Search(record, text, SlotOperand(command, p));
+        step.slot = SlotOperand(command, p);
+        Search(record, text, step.slot);
         break;
       case 'C':
-        StoreString(record, record.nextOutput++, CaptureUntil(text, record.cursor, command[p + 1]));
+        step.slot = record.nextOutput++;
+        StoreString(record, step.slot, CaptureUntil(text, record.cursor, command[p + 1]));
         p += 2;
         break;
       case 'I':
-        StoreInteger(record, record.nextInteger++, ReadInteger(text, record.cursor));
+        step.slot = record.nextInteger++;
+        StoreInteger(record, step.slot, ReadInteger(text, record.cursor));
         ++p;
         break;
-      case 'i': {
-        int32_t k = SlotOperand(command, p);
-        StoreInteger(record, k, ReadInteger(text, record.cursor));
+      case 'i':
+        step.slot = SlotOperand(command, p);
+        StoreInteger(record, step.slot, ReadInteger(text, record.cursor));
         break;
-      }
       case 'F':
-        StoreFloat(record, record.nextFloat++, ReadDecimal(text, record.cursor));
+        step.slot = record.nextFloat++;
+        StoreFloat(record, step.slot, ReadDecimal(text, record.cursor));
         ++p;
         break;
-      case 'f': {
-        int32_t k = SlotOperand(command, p);
-        StoreFloat(record, k, ReadDecimal(text, record.cursor));
+      case 'f':
+        step.slot = SlotOperand(command, p);
+        StoreFloat(record, step.slot, ReadDecimal(text, record.cursor));
         break;
-      }
       case 'D':
-        StoreInteger(record, record.nextInteger++, ReadDuration(text, record.cursor));
+        step.slot = record.nextInteger++;
+        StoreInteger(record, step.slot, ReadDuration(text, record.cursor));
         ++p;
         break;
       case 'Z':
-        StoreInteger(record, record.nextInteger++, ReadDate(text, record.cursor));
+        step.slot = record.nextInteger++;
+        StoreInteger(record, step.slot, ReadDate(text, record.cursor));
         ++p;
         break;
       default:
-        ShowError("UNKNOWN COMMAND");
+        ShowError(ERROR_UNKNOWN_COMMAND);
         ++p;
         break;
     }
+    if (hook) hook(record, step, context);
   }
   return 1;
 }

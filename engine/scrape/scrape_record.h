@@ -24,3 +24,18 @@ extern ScrapeRecord scrapeRecord;
 
 void ClearScrapeRecord(ScrapeRecord& record);
 int RunScrapeCommand(ScrapeRecord& record);
+
+// One step of a run as the interpreter took it: its letter, the slot it used and where it began.
+struct ScrapeStep {
+  char letter;
+  // The input string searched for ("S", "s"), the output string filled, counted from 0 ("C"),
+  // the float slot ("F", "f") or the integer slot ("I", "i", "D", "Z"); -1 for a byte outside the
+  // table. As the command names or counts it, even when it lies outside 0..99.
+  int32_t slot;
+  int32_t cursorBefore;
+  char byteBefore;  // the text's byte under the cursor before the step (ByteAtCursor)
+};
+// Told of each step right after it was taken: the record shows the step's outcome.
+using ScrapeStepHook = void (*)(const ScrapeRecord& record, const ScrapeStep& step, void* context);
+// RunScrapeCommand with a watcher of every step (nullptr watches nothing).
+int RunScrapeCommandWatched(ScrapeRecord& record, ScrapeStepHook hook, void* context);

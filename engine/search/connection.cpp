@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine_texts.h"
 #include "frontend.h"
 #include "search/flavour.h"
 #include "search/run_state.h"
@@ -68,12 +69,12 @@ void DiscardNotifications(HWND window, SOCKET s) {
 int StartNetworking() {
   WSADATA data;
   if (WSAStartup(WINSOCK_VERSION_1_1, &data) != 0) {
-    ShowError("WINSOCK NOT FOUND OR NOT WORKING PROPERLY");
+    ShowError(ERROR_WINSOCK_MISSING);
     WSACleanup();
     return 0;
   }
   if (data.wVersion != WINSOCK_VERSION_1_1) {
-    ShowError("WINSOCK version not supported");
+    ShowError(ERROR_WINSOCK_VERSION);
     WSACleanup();
     return 0;
   }
@@ -101,13 +102,13 @@ int OpenConnection(const char* host, int port) {
   if (!CloseConnection()) return 0;
   hostent* entry = LookUp(host);
   if (!entry || entry->h_addrtype != AF_INET || entry->h_length != 4 || !entry->h_addr_list[0]) {
-    ShowError("COULD NOT RESOLVE HOST..TRY AGAIN LATER");
+    ShowError(ERROR_CANNOT_RESOLVE);
     return 0;
   }
   SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   searchRun.socketHandle = s;
   if (s == INVALID_SOCKET) {
-    ShowError("INVALID SOCKET---NOT ENOUGH MEMORY");
+    ShowError(ERROR_NO_SOCKET);
     return 0;
   }
   sockaddr_in address;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine_texts.h"
 #include "frontend.h"
 #include "search/connection.h"
 #include "search/flavour.h"
@@ -48,7 +49,7 @@ int ReadChunk() {
   run.replyHandled = false;
   run.replySize += n;
   char text[64];
-  std::snprintf(text, sizeof text, "%i bytes read", static_cast<int>(run.replySize));
+  std::snprintf(text, sizeof text, STATUS_BYTES_READ_FORMAT, static_cast<int>(run.replySize));
   ShowStatus(text);
   return 1;
 }
@@ -67,7 +68,7 @@ void OnClose(HWND window, int error) {
     }
   }
   if (!CloseConnection()) return;
-  if (CurrentFlavour().showsSocketClosed) ShowStatus("Socket closed");
+  if (CurrentFlavour().showsSocketClosed) ShowStatus(STATUS_SOCKET_CLOSED);
   searchRun.replyHandled = true;
   Dispatch(window);
 }

@@ -3,26 +3,27 @@
 
 #include <cstring>
 
+#include "engine_texts.h"
 #include "search/settings.h"
 
 namespace {
 
 const FlavourTraits LOTSCOPE = {
-    "COULD NOT CONNECT TO THE SERVER. SERVER MAYBE BUSY OR DOWN",
-    "Search stopped.",
+    ERROR_CONNECT_LOTSCOPE,
+    STATUS_STOPPED_LOTSCOPE,
     false,
     false,
     true,
-    100,
+    LOTSCOPE_DEFAULT_HITS,
 };
 
 const FlavourTraits LOTPAGE = {
-    "COULD NOT CONNECT TO THE SERVER. SERVER MAYBE BUSY OR DOWN \r\n Try again later",
-    "Search stopped by user",
+    ERROR_CONNECT_LOTPAGE,
+    STATUS_STOPPED_LOTPAGE,
     true,
     true,
     false,
-    200,
+    LOTPAGE_DEFAULT_HITS,
 };
 
 const FlavourTraits* current = &LOTPAGE;

@@ -8,6 +8,10 @@ enum Flavour {
   FLAVOUR_LOTPAGE,
 };
 
+// How many items a search collects until the user enters another count.
+const int32_t LOTSCOPE_DEFAULT_HITS = 100;
+const int32_t LOTPAGE_DEFAULT_HITS = 200;
+
 struct FlavourTraits {
   const char* connectMessage;   // shown when a connect fails
   const char* stopText;         // status after Stop

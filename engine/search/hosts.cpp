@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-HostSetting SearchHost = {"localhost", 80};
-HostSetting ItemHost = {"localhost", 80};
-HostSetting ListingsHost = {"localhost", 80};
+#include "engine_texts.h"
+
+HostSetting SearchHost = {"localhost", SITE_PORT};
+HostSetting ItemHost = {"localhost", SITE_PORT};
+HostSetting ListingsHost = {"localhost", SITE_PORT};
 char HomePageUrl[512] = "http://localhost/";
 
 namespace {
@@ -31,7 +33,7 @@ bool ParseHost(const char* text, HostSetting& out) {
   const char* colon = std::strrchr(text, ':');
   size_t nameLength = colon ? static_cast<size_t>(colon - text) : std::strlen(text);
   if (nameLength == 0 || nameLength >= sizeof out.name) return false;
-  int port = 80;
+  int port = SITE_PORT;
   if (colon && !ParsePort(colon + 1, port)) return false;
   std::memcpy(out.name, text, nameLength);
   out.name[nameLength] = '\0';
@@ -44,14 +46,14 @@ bool LoadOne(const char* variable, HostSetting& out, char* problem, int problemS
   if (!value || !*value) value = DEFAULT_HOST;
   if (ParseHost(value, out)) return true;
   if (problem && problemSize > 0) {
-    std::snprintf(problem, static_cast<size_t>(problemSize), "%s: \"%s\" is not a host or host:port", variable, value);
+    std::snprintf(problem, static_cast<size_t>(problemSize), HOST_PROBLEM_FORMAT, variable, value);
   }
   return false;
 }
 
-// "host" when the port is 80, else "host:port", as addresses carry it.
+// "host" when the port is the site's, else "host:port", as addresses carry it.
 void FormatAuthority(char* out, size_t outSize, const HostSetting& host) {
-  if (host.port == 80) {
+  if (host.port == SITE_PORT) {
     std::snprintf(out, outSize, "%s", host.name);
   } else {
     std::snprintf(out, outSize, "%s:%d", host.name, host.port);

@@ -3,9 +3,12 @@
 
 #include <cstdint>
 
+// The site's port, unless a host setting names another.
+const int SITE_PORT = 80;
+
 struct HostSetting {
   char name[256];  // host name or dotted IPv4 address
-  int port;        // 80 unless the setting says ":port"
+  int port;        // SITE_PORT unless the setting says ":port"
 };
 
 extern HostSetting SearchHost;

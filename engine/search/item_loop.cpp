@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "engine_texts.h"
 #include "frontend.h"
 #include "scrape/item_page.h"
 #include "scrape/scrape_record.h"
@@ -10,28 +11,42 @@
 #include "search/hosts.h"
 #include "search/run_state.h"
 
+namespace {
+
+ItemPageHook itemPageHook = nullptr;
+void* itemPageContext = nullptr;
+
+}  // namespace
+
+void SetItemPageHook(ItemPageHook hook, void* context) {
+  itemPageHook = hook;
+  itemPageContext = context;
+}
+
 int FetchNextItem(HWND window) {
   SearchRun& run = searchRun;
   if (run.nextItem >= run.itemCount) {
-    ShowStatus("End of search");
+    run.searchEnded = true;
+    ShowStatus(STATUS_END_OF_SEARCH);
     return 0;
   }
   run.replySize = 0;
   run.replyLimit = ITEM_REPLY_LIMIT;
-  ShowStatus("Attempting to connect to server");
+  run.stepHost = &ItemHost;
+  ShowStatus(STATUS_CONNECTING_ITEM_HOST);
   uint32_t mark = RunMark();
   if (!OpenConnection(ItemHost.name, ItemHost.port)) {
     // The second box belongs to this search only: not after a Stop or a new search inside the first.
-    if (RunMark() == mark) ShowError("Could not connect to ebay server. Please try again later");
+    if (RunMark() == mark) ShowError(ERROR_ITEM_HOST_UNREACHABLE);
     return 0;
   }
   char line[100];
   std::snprintf(line, sizeof line, "GET /aw-cgi/eBayISAPI.dll?ViewItem&item=%i\n",
                 static_cast<int>(run.itemNumbers[run.nextItem]));
-  ShowStatus("Sending request...");
-  if (!SendRequestLine(window, line, REQUEST_ITEM_PAGE, "WINSOCK ERROR: AsyncSelect() %i")) return 0;
+  ShowStatus(STATUS_SENDING_ITEM_REQUEST);
+  if (!SendRequestLine(window, line, REQUEST_ITEM_PAGE, ERROR_ASYNC_SELECT_FORMAT)) return 0;
   char text[80];
-  std::snprintf(text, sizeof text, "Waiting for the server to respond...(%i/%i)", static_cast<int>(run.nextItem),
+  std::snprintf(text, sizeof text, STATUS_WAITING_FORMAT, static_cast<int>(run.nextItem),
                 static_cast<int>(run.itemCount));
   ShowStatus(text);
   return 1;
@@ -69,8 +84,11 @@ void DropTitle() {
 void ProcessItemPage(HWND window) {
   SearchRun& run = searchRun;
   if (!run.replyBuffer) return;
-  // The page ends after the last byte received for this item (at most 11,000 bytes).
+  // The page ends after the last byte received for this item. The read that takes an item reply
+  // past its limit is its last, so the NUL lies well inside the buffer.
+  static_assert(ITEM_REPLY_LIMIT + RECV_CHUNK < REPLY_BUFFER_SIZE, "an item page fits the buffer");
   run.replyBuffer[run.replySize] = '\0';
+  if (itemPageHook) itemPageHook(run.itemNumbers[run.nextItem], run.replyBuffer, itemPageContext);
   if (!ItemPageHasTitle(run.replyBuffer)) {
     // Not an item's page: no row of zeros; the search goes on with the next item.
     ++run.pagesWithoutTitle;

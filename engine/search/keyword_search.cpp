@@ -1,9 +1,10 @@
-// Keyword search: requests result pages of 100 from the search host and harvests item numbers.
+// Keyword search: requests result pages of SEARCH_PAGE_SIZE from the search host and harvests item numbers.
 #include "search/keyword_search.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "engine_texts.h"
 #include "frontend.h"
 #include "search/connection.h"
 #include "search/harvest.h"
@@ -16,11 +17,11 @@ namespace {
 
 const char FORM_WITHOUT_CATEGORY[] =
     "GET /cgi-bin/texis/ebay/results.html?query=%s&cobrandpartner=&minPrice=%f&maxPrice=%f&textonly=y"
-    "&titleonly=%c&SortProperty=MetaEndSort&maxRecordsReturned=%i&maxRecordsPerPage=100&skip=%i\n";
+    "&titleonly=%c&SortProperty=MetaEndSort&maxRecordsReturned=%i&maxRecordsPerPage=%i&skip=%i\n";
 const char FORM_WITH_CATEGORY[] =
     "GET /cgi-bin/texis/ebay/results.html?query=%s&CategoryID=&category2=%i&cobrandpartner=&minPrice=%f"
     "&maxPrice=%f&textonly=y&titleonly=%c&SortProperty=MetaEndSort&maxRecordsReturned=%i"
-    "&maxRecordsPerPage=100&skip=%i\n";
+    "&maxRecordsPerPage=%i&skip=%i\n";
 
 // Bytes that would end the query ("&", "#"), start an escape ("%") or break the line.
 bool MustEscape(unsigned char c) { return c == '&' || c == '#' || c == '%' || c < 32 || c == 127; }
@@ -50,18 +51,20 @@ int StartKeywordSearch(HWND window) {
   const SearchSettings& s = searchSettings;
   run.replySize = 0;
   run.replyLimit = PAGE_REPLY_LIMIT;
-  ShowStatus("Attempting to connect to ebay server...");
+  run.stepHost = &SearchHost;
+  ShowStatus(STATUS_CONNECTING_SEARCH_HOST);
   if (!OpenConnection(SearchHost.name, SearchHost.port)) return 0;
   char line[3000];
   if (s.category == 0) {
     std::snprintf(line, sizeof line, FORM_WITHOUT_CATEGORY, s.query, s.minPrice, s.maxPrice, s.titleOnly,
-                  static_cast<int>(s.maxHits), static_cast<int>(run.itemCount));
+                  static_cast<int>(s.maxHits), static_cast<int>(SEARCH_PAGE_SIZE), static_cast<int>(run.itemCount));
   } else {
     std::snprintf(line, sizeof line, FORM_WITH_CATEGORY, s.query, static_cast<int>(s.category), s.minPrice,
-                  s.maxPrice, s.titleOnly, static_cast<int>(s.maxHits), static_cast<int>(run.itemCount));
+                  s.maxPrice, s.titleOnly, static_cast<int>(s.maxHits), static_cast<int>(SEARCH_PAGE_SIZE),
+                  static_cast<int>(run.itemCount));
   }
-  ShowStatus("Sending request and waiting for reply...");
-  return SendRequestLine(window, line, REQUEST_KEYWORD_PAGE, "ERROR: AsyncSelect() %i");
+  ShowStatus(STATUS_SENDING_KEYWORD_REQUEST);
+  return SendRequestLine(window, line, REQUEST_KEYWORD_PAGE, ERROR_KEYWORD_ASYNC_SELECT_FORMAT);
 }
 
 void HarvestKeywordPage(HWND window) {
@@ -69,7 +72,7 @@ void HarvestKeywordPage(HWND window) {
   int32_t cursor = 0;
   if (HarvestItemNumbers(window, cursor)) return;
   char text[64];
-  std::snprintf(text, sizeof text, "Found %i total items\n", static_cast<int>(run.itemCount));
+  std::snprintf(text, sizeof text, STATUS_FOUND_TOTAL_ITEMS_FORMAT, static_cast<int>(run.itemCount));
   ShowStatus(text);
   if (run.itemCount % SEARCH_PAGE_SIZE != 0 || cursor == 0) {
     FetchNextItem(window);

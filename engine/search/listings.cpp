@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "engine_texts.h"
 #include "frontend.h"
 #include "search/connection.h"
 #include "search/harvest.h"
@@ -13,7 +14,7 @@
 
 const char* ListingKindName(int kind) {
   if (kind < 0 || kind >= LISTING_KIND_COUNT) {
-    ShowError("INVALID CATEGORY");
+    ShowError(ERROR_LISTING_KIND_INVALID);
     return nullptr;
   }
   return LISTING_PATH_WORDS[kind];
@@ -24,13 +25,14 @@ int RequestListingPage(HWND window) {
   const SearchSettings& s = searchSettings;
   run.replySize = 0;
   run.replyLimit = PAGE_REPLY_LIMIT;
-  ShowStatus("Connecting to server....");
+  run.stepHost = &ListingsHost;
+  ShowStatus(STATUS_CONNECTING_LISTINGS_HOST);
   if (!OpenConnection(ListingsHost.name, ListingsHost.port)) return 0;
-  ShowStatus("Sending request and waiting for a response...");
+  ShowStatus(STATUS_SENDING_LISTING_REQUEST);
   // The connection carries no request then, and is closed before the box is shown: a search
   // started inside the box must find its own connection open when the box returns.
   if (s.category == 0) {
-    if (CloseConnection()) ShowError("Please pick a specific category for the search");
+    if (CloseConnection()) ShowError(ERROR_NO_CATEGORY);
     return 0;
   }
   if (s.listingKind < 0 || s.listingKind >= LISTING_KIND_COUNT) {
@@ -41,7 +43,7 @@ int RequestListingPage(HWND window) {
   char line[200];
   std::snprintf(line, sizeof line, "GET /aw/listings/%s/category%i/page%i.html\n", word,
                 static_cast<int>(s.category), static_cast<int>(run.listingPage));
-  return SendRequestLine(window, line, REQUEST_LISTING_PAGE, "WINSOCK ERROR: AsyncSelect() %i");
+  return SendRequestLine(window, line, REQUEST_LISTING_PAGE, ERROR_ASYNC_SELECT_FORMAT);
 }
 
 void HarvestListingPage(HWND window) {
@@ -49,7 +51,7 @@ void HarvestListingPage(HWND window) {
   int32_t cursor = 0;
   if (HarvestItemNumbers(window, cursor)) return;
   char text[64];
-  std::snprintf(text, sizeof text, "Found %i matches", static_cast<int>(run.itemCount));
+  std::snprintf(text, sizeof text, STATUS_FOUND_MATCHES_FORMAT, static_cast<int>(run.itemCount));
   ShowStatus(text);
   if (cursor == 0) {
     FetchNextItem(window);

@@ -80,6 +80,8 @@ void ResetRun() {
   ++run.searchNumber;
   run.pagesWithoutTitle = 0;
   run.numbersSkipped = 0;
+  run.stepHost = nullptr;
+  run.searchEnded = false;
   if (pendingCapacity > 0 && !SearchRunning()) {
     if (pendingCapacity != run.capacity) ReplaceArrays(pendingCapacity);
     pendingCapacity = 0;
@@ -115,6 +117,7 @@ void FreeRunState() {
   run.itemNumbers = nullptr;
   run.results = nullptr;
   run.capacity = 0;
+  run.stepHost = nullptr;
   scrapeRecord.text = nullptr;
 }
 

@@ -5,12 +5,13 @@
 
 #include "platform.h"
 
+struct HostSetting;
+
 const int32_t REPLY_BUFFER_SIZE = 1000000;
 const int32_t PAGE_REPLY_LIMIT = 1000000;
 const int32_t ITEM_REPLY_LIMIT = 6000;
 const int32_t RECV_CHUNK = 5000;
 const int32_t SEARCH_PAGE_SIZE = 100;
-const int SITE_PORT = 80;
 
 const UINT WM_SOCKET_EVENT = 1025;
 const UINT WM_ITEM_ADDED = 1026;
@@ -55,6 +56,11 @@ struct SearchRun {
   // after a call that can dispatch messages, to leave a newer search or a Stop alone.
   uint32_t searchNumber;
   uint32_t stopNumber;
+  // The host that the search's latest request goes to (nullptr before its first), so that a
+  // front end can say where a failure happened.
+  const HostSetting* stepHost;
+  // The search reached "End of search": every collected item was tried.
+  bool searchEnded;
   // Entries the two arrays hold. It differs from maxHits only while a resize waits for the
   // running search to end; the counters never pass it.
   int32_t capacity;

@@ -1,6 +1,7 @@
 // Beginning a search from a front end's Search command.
 #include "search/search_start.h"
 
+#include "engine_texts.h"
 #include "frontend.h"
 #include "search/connection.h"
 #include "search/flavour.h"
@@ -21,9 +22,9 @@ int LaunchSearch(HWND window, SearchMode mode) {
   // Without its blocks a search could read no reply: they are asked for once more, and when the
   // memory is still not there the search does not begin.
   if (!RunStateReady() && !RestoreRunState()) {
-    ShowError("NOT ENOUGH MEMORY FOR THE SEARCH");
+    ShowError(ERROR_NO_MEMORY_FOR_SEARCH);
     return 0;
   }
-  if (CurrentFlavour().showsSearching) ShowStatus("Searching ....");
+  if (CurrentFlavour().showsSearching) ShowStatus(STATUS_SEARCHING);
   return mode == KEYWORD_MODE ? StartKeywordSearch(window) : RequestListingPage(window);
 }

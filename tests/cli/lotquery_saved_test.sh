@@ -221,13 +221,16 @@ else
 
   # Bad usage exits 2, a store problem or a name taken 1.
   for args in "run" "run nosuch" "run jugs --format xml" "run jugs --bogus" "save" "save -x vase" \
-              "save jugs2 --format json vase" "save jugs2" "history nosuch" "forget" "saved extra" \
-              "run jugs --store"; do
+              "save jugs2 --format json vase" "save jugs2 --trace vase" "save jugs2 --health vase" \
+              "save jugs2" "history nosuch" "forget" "saved extra" "run jugs --store"; do
     # shellcheck disable=SC2086
     lotquery $args
     expect_eq "usage exit for '$args'" 2 "$status"
     expect_eq "usage is one line for '$args'" 1 "$(wc -l < "$tmp/err" | tr -d ' ')"
   done
+  # The options of each run are not part of a saved search.
+  lotquery save jugs2 --health vase
+  expect_has "run's option refused by save" "lotquery save: --health belongs to lotquery run, not to the saved search" "$tmp/err"
   lotquery save jugs vase
   expect_eq "name taken exit" 1 "$status"
   expect_has "name taken says so" 'there is a saved search named "jugs"' "$tmp/err"

@@ -204,6 +204,37 @@ TEST(LotqueryOptions, KeywordsReachTheSiteInWindows1252) {
   }
 }
 
+// The help and the parser read one table: every option the help lists is one the parser takes,
+// with the value the help names, and the help's column holds for every line.
+TEST(LotqueryOptions, HelpListsTheOptionsTheParserTakes) {
+  std::string help = SearchOptionsHelp();
+  int listed = 0;
+  for (size_t at = 0; at < help.size();) {
+    size_t end = help.find('\n', at);
+    std::string line = help.substr(at, end - at);
+    at = end + 1;
+    ASSERT_GT(line.size(), 21u) << line;
+    EXPECT_NE(line[21], ' ') << line;  // the help starts after 21 bytes
+    EXPECT_EQ(line[20], ' ') << line;
+    if (line[2] != '-') continue;  // a help text's second line
+    std::string head = line.substr(2, 18);
+    std::string name = head.substr(0, head.find(' '));
+    std::string value = head.size() > name.size() ? head.substr(name.size() + 1) : "";
+    value = value.substr(0, value.find(' '));
+    const SearchOption* option = FindSearchOption(name);
+    ASSERT_NE(option, nullptr) << name;
+    EXPECT_EQ(option->valueName ? option->valueName : "", value) << name;
+    ++listed;
+  }
+  EXPECT_GT(listed, 0);
+  for (const char* unlisted : {"--help", "-h"}) {
+    SearchOptions o;
+    std::string problem;
+    EXPECT_TRUE(Parse({unlisted}, o, problem)) << unlisted;
+    EXPECT_TRUE(o.help);
+  }
+}
+
 class CategoryNames : public ::testing::Test {
  protected:
   void SetUp() override {
