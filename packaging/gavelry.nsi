@@ -60,11 +60,15 @@ Section "Gavelry"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
-; Only what the installer put there, and what the programs write beside it: a folder that then
-; still holds files of the user's own stays.
+; Only what the installer put there, and what the programs write beside it (lotpage's temp.htm,
+; the site's SQLite files beside the catalog): a folder that then still holds files of the user's
+; own stays.
 Section "Uninstall"
   !insertmacro UninstallFiles
   Delete "$INSTDIR\temp.htm"
+  Delete "$INSTDIR\catalog.db-wal"
+  Delete "$INSTDIR\catalog.db-shm"
+  Delete "$INSTDIR\catalog.db-journal"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   Delete "${MENU}\lotscope.lnk"
