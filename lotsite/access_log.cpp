@@ -13,9 +13,7 @@ const char* const MONTHS[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 std::string AccessLogLine(const std::string& peer, SiteTime localTime, int64_t utcOffset, const std::string& line,
                           int status, size_t bytes) {
-  std::time_t t = static_cast<std::time_t>(localTime);
-  std::tm tm = {};
-  gmtime_r(&t, &tm);
+  std::tm tm = BrokenDown(localTime);
   int64_t offsetMinutes = (utcOffset < 0 ? -utcOffset : utcOffset) / 60;
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "[%02d/%s/%04d:%02d:%02d:%02d %c%02d%02d]", tm.tm_mday, MONTHS[tm.tm_mon],
@@ -38,9 +36,4 @@ std::string AccessLogLine(const std::string& peer, SiteTime localTime, int64_t u
   return out;
 }
 
-int64_t WallClockOffset() {
-  std::time_t now = std::time(nullptr);
-  std::tm local = {};
-  localtime_r(&now, &local);
-  return local.tm_gmtoff;
-}
+int64_t WallClockOffset() { return LocalUtcOffset(std::time(nullptr)); }

@@ -6,9 +6,10 @@
 namespace {
 
 const char USAGE_IMPORT[] =
-    "  lotsite import --db FILE XML...\n"
+    "  lotsite import --db FILE [--clock \"YYYY-MM-DD HH:MM:SS\"] XML...\n"
     "      Reads auction files (items.dtd format, plain or .gz) into the catalog FILE (created when\n"
-    "      missing). An item imported again replaces the earlier one.\n";
+    "      missing). An item imported again replaces the earlier one. --clock records the moment the\n"
+    "      catalog is made for: served without --clock, its site stands still there.\n";
 const char USAGE_GENERATE[] =
     "  lotsite generate --db FILE --items N --seed S [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
     "      Replaces the catalog's content with N synthetic auctions, the same for the same seed and\n"
@@ -18,13 +19,15 @@ const char USAGE_CATEGORIES[] =
     "  lotsite categories --db FILE\n"
     "      Writes the category file for the GUI programs: one \"name number\" a line.\n";
 const char USAGE_SERVE[] =
-    "  lotsite serve --db FILE [--listen ADDR:PORT] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--log FILE]\n"
+    "  lotsite serve [--db FILE] [--listen ADDR:PORT] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--log FILE]\n"
     "                [--access-log FILE] [--threads N] [--request-timeout SECONDS]\n"
-    "      Serves the catalog (default 127.0.0.1:80; port 0 picks a free one) and prints\n"
-    "      \"listening on ADDR:PORT\" once ready. --clock freezes the site's now; --log appends each\n"
-    "      request line as received; --access-log appends a line for each reply in the common log\n"
-    "      format (client, time, request, status, size). A request must arrive, and a client must\n"
-    "      read its replies, within the timeout (default 10 s). Stops on SIGTERM or SIGINT.\n";
+    "      Serves the catalog (default catalog.db in the working folder) on 127.0.0.1:80 by default\n"
+    "      (port 0 picks a free one) and prints \"listening on ADDR:PORT\" once ready, then a line\n"
+    "      for people. --clock freezes the site's now (default: the catalog's own clock if it has\n"
+    "      one, else the real clock); --log appends each request line as received; --access-log\n"
+    "      appends a line for each reply in the common log format (client, time, request, status,\n"
+    "      size). A request must arrive, and a client must read its replies, within the timeout\n"
+    "      (default 10 s). Stops on SIGTERM or SIGINT (on Windows: Ctrl-C, or closing its window).\n";
 
 }  // namespace
 

@@ -7,6 +7,9 @@
 
 using Arguments = std::vector<std::string>;
 
+// The catalog `serve` serves when no --db is given: the one in the working folder.
+const char DEFAULT_CATALOG[] = "catalog.db";
+
 int RunImport(const Arguments& args);
 int RunGenerate(const Arguments& args);
 int RunCategories(const Arguments& args);

@@ -10,13 +10,18 @@
 int RunImport(const Arguments& args) {
   ParsedArguments parsed;
   std::string error;
-  if (!ParseArguments(args, {"db"}, parsed, error)) return UsageError("import", error);
+  if (!ParseArguments(args, {"db", "clock"}, parsed, error)) return UsageError("import", error);
   if (parsed.help) {
     PrintUsage("import");
     return 0;
   }
   if (!parsed.Has("db")) return UsageError("import", "--db FILE is required");
   if (parsed.words.empty()) return UsageError("import", "no auction file given");
+  SiteTime clock = 0;
+  if (parsed.Has("clock") && !ParseClockText(parsed.Value("clock"), clock)) {
+    return UsageError("import", "--clock wants a moment that exists, as \"YYYY-MM-DD HH:MM:SS\", not " +
+                                    parsed.Value("clock"));
+  }
   Catalog catalog;
   if (!catalog.OpenForWriting(parsed.Value("db"), error)) return Failure(error);
   CatalogWriter writer(catalog);
@@ -31,6 +36,10 @@ int RunImport(const Arguments& args) {
     }, error);
     if (!putError.empty()) return Failure(file + ": " + putError);
     if (!read) return Failure(error);
+  }
+  // The moment the catalog is made for: `serve` stands its site still there unless told otherwise.
+  if (parsed.Has("clock") && !writer.SetMeta("clock", FormatClockText(clock), error)) {
+    return Failure("cannot write catalog " + parsed.Value("db") + ": " + error);
   }
   if (!writer.Commit(error)) return Failure("cannot write catalog " + parsed.Value("db") + ": " + error);
   std::fprintf(stderr, "lotsite: imported %s from %s\n", CountOf(count, "item", "items").c_str(),

@@ -5,7 +5,7 @@
 
 namespace {
 
-int64_t MonotonicMs() {
+int64_t SteadyMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
@@ -18,7 +18,7 @@ bool PageCache::Find(int64_t key, SiteTime now, uint64_t generation, Page& page)
   Shard& shard = ShardOf(key);
   std::shared_ptr<const std::string> body;
   {
-    std::lock_guard<std::mutex> lock(shard.mutex);
+    ScopedLock lock(shard.mutex);
     auto it = shard.entries.find(key);
     if (it == shard.entries.end()) return false;
     const Entry& e = it->second;
@@ -37,7 +37,7 @@ void PageCache::Keep(int64_t key, const Page& page, uint64_t generation) {
   if (page.validFrom > page.validThrough || page.body.size() > shardBudget_) return;
   auto body = std::make_shared<const std::string>(page.body);
   Shard& shard = ShardOf(key);
-  std::lock_guard<std::mutex> lock(shard.mutex);
+  ScopedLock lock(shard.mutex);
   auto it = shard.entries.find(key);
   if (it != shard.entries.end()) {
     shard.bytes -= it->second.body->size();
@@ -67,7 +67,7 @@ PageCacheView::PageCacheView(PageCache& cache, Catalog& catalog, int recheckMs)
 
 bool PageCacheView::Generation(uint64_t& generation) {
   if (!dataVersion_.ok()) return false;
-  int64_t now = MonotonicMs();
+  int64_t now = SteadyMs();
   if (seen_ >= 0 && now < nextCheckMs_) {
     generation = cache_.generation();
     return true;

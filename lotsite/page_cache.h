@@ -7,12 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 
 #include "catalog.h"
 #include "pages.h"
+#include "threads.h"
 
 class PageCache {
  public:
@@ -40,7 +40,7 @@ class PageCache {
   // Pages are spread over shards by key, so that threads seldom wait for one another; a shard
   // holds enough pages to be looked up by hash rather than walked.
   struct Shard {
-    std::mutex mutex;
+    Mutex mutex;
     std::unordered_map<int64_t, Entry> entries;
     size_t bytes = 0;
   };

@@ -1,26 +1,35 @@
-// `lotsite serve`: runs the site until SIGTERM or SIGINT.
-#include <signal.h>
-
+// `lotsite serve`: runs the site until asked to stop (stop_request.h).
 #include <cstdio>
 #include <cstdlib>
 
 #include "catalog.h"
 #include "commands.h"
 #include "server.h"
+#include "stop_request.h"
 
 namespace {
 
-// A generated catalog follows the real clock: it is served moved on by whole days, as if it had
-// been generated on the day serving starts (whole days keep "today" on the real calendar).
-int64_t CatalogShift(const std::string& dbPath) {
+// The clock a catalog is served on when no --clock is given, and how the start-up line names it.
+// An imported catalog may carry the moment it was made for (import --clock): its site stands still
+// there. A generated catalog follows the real clock: it is served moved on by whole days, as if it
+// had been generated on the day serving starts (whole days keep "today" on the real calendar).
+SiteClock CatalogClock(const std::string& dbPath, std::string& named) {
+  named = "the real clock";
   Catalog catalog;
   std::string error;
-  if (!catalog.OpenForReading(dbPath, error)) return 0;
-  Statement s(catalog.db(), "SELECT value FROM meta WHERE key = 'generated_clock'");
-  SiteTime made;
-  if (!s.ok() || !s.Step() || !ParseClockText(s.Text(0), made)) return 0;
-  int64_t days = (RealWallClock() - made) / 86400;
-  return days > 0 ? days * 86400 : 0;
+  if (!catalog.OpenForReading(dbPath, error)) return SiteClock::Real();
+  SiteTime at;
+  Statement frozen(catalog.db(), "SELECT value FROM meta WHERE key = 'clock'");
+  if (frozen.ok() && frozen.Step() && ParseClockText(frozen.Text(0), at)) {
+    named = "the catalog's clock, frozen at " + FormatClockText(at);
+    return SiteClock::Frozen(at);
+  }
+  Statement generated(catalog.db(), "SELECT value FROM meta WHERE key = 'generated_clock'");
+  if (!generated.ok() || !generated.Step() || !ParseClockText(generated.Text(0), at)) return SiteClock::Real();
+  int64_t days = (RealWallClock() - at) / 86400;
+  if (days <= 0) return SiteClock::Real();
+  named = "the real clock, the generated auctions moved on " + std::to_string(days) + " days";
+  return SiteClock::Real(days * 86400);
 }
 
 bool ParsePositive(const std::string& text, int& value) {
@@ -43,13 +52,13 @@ int RunServe(const Arguments& args) {
     PrintUsage("serve");
     return 0;
   }
-  if (!parsed.Has("db")) return UsageError("serve", "--db FILE is required");
   if (!parsed.words.empty()) return UsageError("serve", "unexpected argument " + parsed.words[0]);
   ServerOptions options;
-  options.dbPath = parsed.Value("db");
+  options.dbPath = parsed.Value("db", DEFAULT_CATALOG);
   if (!ParseListenAddress(parsed.Value("listen", "127.0.0.1:80"), options.address, options.port)) {
     return UsageError("serve", "--listen wants an IPv4 ADDR:PORT, not " + parsed.Value("listen"));
   }
+  std::string clockNamed;
   if (parsed.Has("clock")) {
     SiteTime at;
     if (!ParseClockText(parsed.Value("clock"), at)) {
@@ -57,8 +66,9 @@ int RunServe(const Arguments& args) {
                                      parsed.Value("clock"));
     }
     options.clock = SiteClock::Frozen(at);
+    clockNamed = "the clock frozen at " + FormatClockText(at);
   } else {
-    options.clock = SiteClock::Real(CatalogShift(options.dbPath));
+    options.clock = CatalogClock(options.dbPath, clockNamed);
   }
   options.logPath = parsed.Value("log");
   options.accessLogPath = parsed.Value("access-log");
@@ -71,20 +81,16 @@ int RunServe(const Arguments& args) {
   }
   options.requestTimeoutMs = seconds * 1000;
 
-  // The workers inherit this mask, so the signals reach only sigwait below.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGTERM);
-  sigaddset(&stopSignals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-  signal(SIGPIPE, SIG_IGN);
-
+  CatchStopRequests();
   Server server(options);
   if (!server.Start(error)) return Failure(error);
-  std::printf("listening on %s:%u\n", server.address().c_str(), static_cast<unsigned>(server.port()));
+  // The first line is for scripts, which read the address from it; the second for people.
+  std::string site = server.address() + (server.port() == 80 ? "" : ":" + std::to_string(server.port()));
+  std::printf("listening on %s:%u\nserving %s at http://%s/ on %s; Ctrl-C stops it\n", server.address().c_str(),
+              static_cast<unsigned>(server.port()), options.dbPath.c_str(), site.c_str(), clockNamed.c_str());
   std::fflush(stdout);
-  int received = 0;
-  sigwait(&stopSignals, &received);
+  WaitForStopRequest();
   server.Stop();
+  StopDone();
   return 0;
 }

@@ -1,41 +1,37 @@
-// Worker threads on epoll: they share one listening socket (EPOLLEXCLUSIVE), each keeps its own
-// connections and catalog statements, so a slow or idle browser never holds up anyone else.
+// Worker threads, each waiting on its own poller (poller.h): they share one listening socket, each
+// keeps its own connections and catalog statements, so a slow or idle browser never holds up
+// anyone else. The rules of a connection (deadlines, output bounds, requests) are this one piece
+// of code on every system.
 #include "server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/epoll.h>
-#include <sys/eventfd.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "access_log.h"
 #include "catalog_queries.h"
 #include "http_session.h"
+#include "net.h"
 #include "page_cache.h"
+#include "poller.h"
 #include "router.h"
+#include "threads.h"
 
 namespace {
 
 const int DRAIN_MS = 2000;  // how long a closing connection may still send us bytes
 
-int64_t MonotonicMs() {
+int64_t SteadyMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 struct Connection {
-  int fd = -1;
+  SocketHandle fd = NO_SOCKET;
   std::string peer;  // the client's address, for the access log
   std::string in, out;
   size_t outPos = 0;
@@ -44,26 +40,28 @@ struct Connection {
   bool draining = false;  // written and shut down; waiting for the peer's close
   bool peerDone = false;  // the peer has shut its side: answer what came, then close
   bool lastWord = false;  // the client sends nothing after its request (see SessionResult::DONE)
-  uint32_t events = EPOLLIN;
-  bool watched = false;   // in the worker's epoll set
+  bool reading = true;    // what the poller watches for
+  bool writing = false;
 };
+
+class Worker;
 
 }  // namespace
 
 struct Server::Shared {
   ServerOptions options;
-  int listenFd = -1;
-  int stopFd = -1;
+  SocketHandle listenFd = NO_SOCKET;
   uint16_t port = 0;
-  std::mutex logMutex;
+  Mutex logMutex;
   FILE* log = nullptr;
   FILE* accessLog = nullptr;
-  std::vector<std::thread> threads;
+  std::vector<std::unique_ptr<Worker>> workers;
+  std::vector<std::unique_ptr<Thread>> threads;
   PageCache pages;
 
   void Log(FILE* file, const std::string& line) {
     if (file == nullptr) return;
-    std::lock_guard<std::mutex> lock(logMutex);
+    ScopedLock lock(logMutex);
     std::fwrite(line.data(), 1, line.size(), file);
     std::fputc('\n', file);
     std::fflush(file);
@@ -74,14 +72,38 @@ namespace {
 
 const int ACCEPT_RETRY_MS = 100;  // while descriptors run short, how often accepting is tried again
 
+// Why the address cannot be listened on, and for a port that is taken or not ours to take, which
+// one to try instead: the first free one from 8080 (port 0 lets the system choose).
+std::string ListenFailure(const std::string& address, uint16_t port, const std::string& why, bool inUse,
+                          bool denied) {
+  std::string message = "cannot listen on " + address + ":" + std::to_string(port) + ": ";
+  if (!inUse && !denied) return message + why;
+  message += inUse ? "another program uses port " + std::to_string(port)
+                   : "only the system's administrator may open port " + std::to_string(port);
+  uint32_t host = 0;
+  ParseIPv4(address, host);
+  uint16_t suggestion = 0;
+  for (uint16_t candidate = 8080; candidate < 8100 && suggestion == 0; ++candidate) {
+    std::string ignored;
+    bool taken = false, refused = false;
+    SocketHandle probe = candidate == port ? NO_SOCKET : ListenOn(host, candidate, ignored, taken, refused);
+    if (probe == NO_SOCKET) continue;
+    CloseSocket(probe);
+    suggestion = candidate;
+  }
+  return message + "; try another port, for example --listen " + address + ":" + std::to_string(suggestion);
+}
+
 class Worker {
  public:
   Worker(Server::Shared& shared) : shared_(shared), queries_(nullptr) {}
   ~Worker() {
-    for (auto& entry : connections_) close(entry.first);
-    if (epoll_ >= 0) close(epoll_);
+    for (auto& entry : connections_) CloseSocket(entry.first);
     delete queries_;
   }
+
+  // Ends Run from another thread.
+  void Wake() { poller_.Wake(); }
 
   bool Open(std::string& error) {
     if (!catalog_.OpenForReading(shared_.options.dbPath, error)) return false;
@@ -92,12 +114,9 @@ class Worker {
     }
     queries_->SetTimeBudget(shared_.options.queryBudgetMs);
     pages_.reset(new PageCacheView(shared_.pages, catalog_));
-    epoll_ = epoll_create1(EPOLL_CLOEXEC);
-    epoll_event stop = {};
-    stop.events = EPOLLIN;
-    stop.data.u64 = static_cast<uint64_t>(shared_.stopFd);
-    if (epoll_ < 0 || !WatchListener() || epoll_ctl(epoll_, EPOLL_CTL_ADD, shared_.stopFd, &stop) != 0) {
-      error = std::string("epoll: ") + std::strerror(errno);
+    if (!poller_.Open(error)) return false;
+    if (!WatchListener()) {
+      error = "cannot watch the listening socket";
       return false;
     }
     hooks_.route = [this](const std::string& target) {
@@ -117,41 +136,38 @@ class Worker {
   }
 
   void Run() {
-    epoll_event events[128];
-    int64_t nextSweep = MonotonicMs() + SweepInterval();
+    std::vector<PollEvent> events;
+    int64_t nextSweep = SteadyMs() + SweepInterval();
     for (;;) {
       int64_t wake = acceptPaused_ ? std::min(nextSweep, acceptRetryAt_) : nextSweep;
-      int wait = static_cast<int>(std::max<int64_t>(0, wake - MonotonicMs()));
-      int n = epoll_wait(epoll_, events, 128, wait);
-      if (n < 0 && errno != EINTR) return;
-      for (int i = 0; i < n; ++i) {
-        int fd = static_cast<int>(events[i].data.u64);
-        if (fd == shared_.stopFd) return;
-        if (fd == shared_.listenFd) {
+      int wait = static_cast<int>(std::max<int64_t>(0, wake - SteadyMs()));
+      if (!poller_.Wait(wait, events)) return;
+      for (const PollEvent& event : events) {
+        if (event.socket == shared_.listenFd) {
           Accept();
           continue;
         }
-        auto it = connections_.find(fd);
+        auto it = connections_.find(event.socket);
         if (it == connections_.end()) continue;
         Connection& c = it->second;
-        if (events[i].events & EPOLLERR) {
+        if (event.failed) {
           Close(c);
           continue;
         }
-        if (events[i].events & (EPOLLIN | EPOLLHUP)) {
-          if ((c.events & EPOLLIN) == 0) {  // hung up while we were not reading: nobody is there
+        if (event.readable) {
+          if (!c.reading) {  // hung up while we were not reading: nobody is there
             Close(c);
             continue;
           }
           if (!OnReadable(c)) continue;
         }
-        if (events[i].events & EPOLLOUT) Flush(c);
+        if (event.writable) Flush(c);
       }
-      int64_t now = MonotonicMs();
+      int64_t now = SteadyMs();
       if (acceptPaused_ && now >= acceptRetryAt_) ResumeAccepting();
       if (now >= nextSweep) {
         Sweep();
-        nextSweep = MonotonicMs() + SweepInterval();
+        nextSweep = SteadyMs() + SweepInterval();
       }
     }
   }
@@ -159,20 +175,15 @@ class Worker {
  private:
   int SweepInterval() const { return std::max(50, std::min(1000, shared_.options.requestTimeoutMs / 4)); }
 
-  bool WatchListener() {
-    epoll_event listen = {};
-    listen.events = EPOLLIN | EPOLLEXCLUSIVE;
-    listen.data.u64 = static_cast<uint64_t>(shared_.listenFd);
-    return epoll_ctl(epoll_, EPOLL_CTL_ADD, shared_.listenFd, &listen) == 0;
-  }
+  bool WatchListener() { return poller_.Watch(shared_.listenFd, true, false, true); }
 
   // Out of descriptors (or kernel memory): the waiting connection stays in the backlog. Stop
   // watching the listener, so that its readiness cannot wake us again and again, and try again
   // when one of our connections closes or a little later (another thread may free one).
   void PauseAccepting() {
-    if (!acceptPaused_) epoll_ctl(epoll_, EPOLL_CTL_DEL, shared_.listenFd, nullptr);
+    if (!acceptPaused_) poller_.Watch(shared_.listenFd, false, false);
     acceptPaused_ = true;
-    acceptRetryAt_ = MonotonicMs() + ACCEPT_RETRY_MS;
+    acceptRetryAt_ = SteadyMs() + ACCEPT_RETRY_MS;
   }
 
   void ResumeAccepting() {
@@ -184,33 +195,26 @@ class Worker {
   // One connection a wake: every worker waits on the listening socket, so the next connection
   // wakes another, idle worker, and a few busy connections are spread over the threads.
   void Accept() {
-    sockaddr_in peer = {};
-    socklen_t peerSize = sizeof peer;
-    int fd;
-    do {
-      fd = accept4(shared_.listenFd, reinterpret_cast<sockaddr*>(&peer), &peerSize, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    } while (fd < 0 && (errno == EINTR || errno == ECONNABORTED));
-    if (fd < 0) {
-      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) PauseAccepting();
-      return;  // EAGAIN: another worker took it, or nothing left
+    // A poller that holds all the sockets it can takes no more: the connection waits in the
+    // backlog for another worker or a free place.
+    if (poller_.Full()) {
+      PauseAccepting();
+      return;
+    }
+    uint32_t peer = 0;
+    bool outOfResources = false;
+    SocketHandle fd = AcceptConnection(shared_.listenFd, peer, outOfResources);
+    if (fd == NO_SOCKET) {
+      if (outOfResources) PauseAccepting();
+      return;
     }
     Connection& c = connections_[fd];
     c.fd = fd;
-    char address[INET_ADDRSTRLEN] = "-";
-    inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
-    c.peer = address;
-    c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;
+    c.peer = FormatIPv4(peer);
+    c.deadline = SteadyMs() + shared_.options.requestTimeoutMs;
     // A client sends its request as soon as it is connected, so it is mostly here already: read
-    // it at once, and watch the connection only when it stays open.
-    if (!OnReadable(c)) return;
-    epoll_event event = {};
-    event.events = c.events;
-    event.data.u64 = static_cast<uint64_t>(fd);
-    if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
-      Close(c);
-      return;
-    }
-    c.watched = true;
+    // it at once; the poller watches the connection only when it stays open (Watch).
+    OnReadable(c);
   }
 
   size_t Unsent(const Connection& c) const { return c.out.size() - c.outPos; }
@@ -220,7 +224,7 @@ class Worker {
     char buffer[16384];
     bool peerClosed = false;
     for (;;) {
-      ssize_t got = recv(c.fd, buffer, sizeof buffer, 0);
+      long got = ReceiveSome(c.fd, buffer, sizeof buffer);
       if (got > 0) {
         if (!c.draining && !c.closing) c.in.append(buffer, static_cast<size_t>(got));
         if (c.in.size() > 2 * (limits_.maxRequestLine + limits_.maxHeaderBytes)) break;
@@ -228,10 +232,7 @@ class Worker {
         if (static_cast<size_t>(got) < sizeof buffer) break;
         continue;
       }
-      if (got == 0) peerClosed = true;
-      else if (errno == EAGAIN || errno == EWOULDBLOCK) break;
-      else if (errno == EINTR) continue;
-      else peerClosed = true;
+      if (got != IO_WOULD_BLOCK) peerClosed = true;  // the peer's close, or a reset
       break;
     }
     if (c.draining) {
@@ -256,7 +257,7 @@ class Worker {
     SessionResult result = ProcessInput(c.in, c.out, hooks_, limits_);
     if (result != SessionResult::WAITING) c.closing = true;
     if (result == SessionResult::DONE) c.lastWord = true;
-    if (c.out.size() != before) c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;
+    if (c.out.size() != before) c.deadline = SteadyMs() + shared_.options.requestTimeoutMs;
   }
 
   // Writes what is queued, then takes the requests that waited for room; false when the
@@ -264,14 +265,13 @@ class Worker {
   bool Flush(Connection& c) {
     for (;;) {
       while (c.outPos < c.out.size()) {
-        ssize_t sent = send(c.fd, c.out.data() + c.outPos, c.out.size() - c.outPos, MSG_NOSIGNAL);
+        long sent = SendSome(c.fd, c.out.data() + c.outPos, c.out.size() - c.outPos);
         if (sent > 0) {
           c.outPos += static_cast<size_t>(sent);
-          c.deadline = MonotonicMs() + shared_.options.requestTimeoutMs;  // the client reads
+          c.deadline = SteadyMs() + shared_.options.requestTimeoutMs;  // the client reads
           continue;
         }
-        if (sent < 0 && errno == EINTR) continue;
-        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (sent == IO_WOULD_BLOCK) break;
         return Close(c);
       }
       if (Unsent(c) >= limits_.maxPendingOutput || c.in.empty() || c.closing) break;
@@ -291,9 +291,9 @@ class Worker {
         if (c.lastWord) return Close(c);
         // Shut our side and let the peer's close finish the connection, so that unread bytes of
         // the peer never turn our close into a reset that could cut the reply short.
-        shutdown(c.fd, SHUT_WR);
+        ShutdownSending(c.fd);
         c.draining = true;
-        c.deadline = MonotonicMs() + DRAIN_MS;
+        c.deadline = SteadyMs() + DRAIN_MS;
       }
     }
     return Watch(c);
@@ -302,21 +302,16 @@ class Worker {
   // Reads only while there is room for more output (a client that sends requests without
   // reading the replies is held by TCP), writes while output waits.
   bool Watch(Connection& c) {
-    bool reading = c.draining || (!c.closing && !c.peerDone && Unsent(c) < limits_.maxPendingOutput);
-    uint32_t events = (reading ? EPOLLIN : 0u) | (Unsent(c) > 0 ? EPOLLOUT : 0u);
-    if (events == c.events) return true;
-    c.events = events;
-    if (!c.watched) return true;  // Accept adds it with these events
-    epoll_event event = {};
-    event.events = events;
-    event.data.u64 = static_cast<uint64_t>(c.fd);
-    epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &event);
+    c.reading = c.draining || (!c.closing && !c.peerDone && Unsent(c) < limits_.maxPendingOutput);
+    c.writing = Unsent(c) > 0;
+    if (!poller_.Watch(c.fd, c.reading, c.writing)) return Close(c);
     return true;
   }
 
   bool Close(Connection& c) {
-    int fd = c.fd;
-    close(fd);
+    SocketHandle fd = c.fd;
+    poller_.Forget(fd);
+    CloseSocket(fd);
     connections_.erase(fd);
     ResumeAccepting();  // a descriptor is free again
     return false;
@@ -325,22 +320,22 @@ class Worker {
   // Closes connections that made no progress within the timeout: a request that has not come, a
   // client that reads none of its replies however much waits, a peer that never closes.
   void Sweep() {
-    int64_t now = MonotonicMs();
-    std::vector<int> late;
+    int64_t now = SteadyMs();
+    std::vector<SocketHandle> late;
     for (auto& entry : connections_) {
       if (entry.second.deadline <= now) late.push_back(entry.first);
     }
-    for (int fd : late) Close(connections_[fd]);
+    for (SocketHandle fd : late) Close(connections_[fd]);
   }
 
   Server::Shared& shared_;
   Catalog catalog_;
   CatalogQueries* queries_;
   std::unique_ptr<PageCacheView> pages_;
-  int epoll_ = -1;
+  Poller poller_;
   bool acceptPaused_ = false;
   int64_t acceptRetryAt_ = 0;
-  std::unordered_map<int, Connection> connections_;
+  std::unordered_map<SocketHandle, Connection> connections_;
   SessionHooks hooks_;
   SessionLimits limits_;
   std::string currentPeer_;
@@ -351,10 +346,10 @@ class Worker {
 bool ParseListenAddress(const std::string& text, std::string& address, uint16_t& port) {
   size_t colon = text.rfind(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 == text.size() || text.size() - colon > 6) return false;
-  in_addr probe;
+  uint32_t probe;
   std::string host = text.substr(0, colon);
   if (host == "localhost") host = "127.0.0.1";
-  if (inet_pton(AF_INET, host.c_str(), &probe) != 1) return false;
+  if (!ParseIPv4(host, probe)) return false;
   long value = 0;
   for (size_t i = colon + 1; i < text.size(); ++i) {
     if (text[i] < '0' || text[i] > '9') return false;
@@ -387,54 +382,41 @@ bool Server::Start(std::string& error) {
     }
   }
   int threads = s.options.threads;
-  if (threads <= 0) threads = static_cast<int>(std::min(16u, std::max(1u, std::thread::hardware_concurrency())));
-  s.listenFd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  s.stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  sockaddr_in addr = {};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(s.options.port);
-  inet_pton(AF_INET, s.options.address.c_str(), &addr.sin_addr);
-  int one = 1;
-  if (s.listenFd >= 0) {
-    setsockopt(s.listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    setsockopt(s.listenFd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // accepted sockets inherit it
-  }
-  if (s.listenFd < 0 || s.stopFd < 0 || bind(s.listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      listen(s.listenFd, 1024) != 0) {
-    error = "cannot listen on " + s.options.address + ":" + std::to_string(s.options.port) + ": " +
-            std::strerror(errno);
+  if (threads <= 0) threads = static_cast<int>(std::min(16u, ProcessorCount()));
+  if (!StartSockets(error)) return false;
+  uint32_t address = 0;
+  ParseIPv4(s.options.address, address);
+  bool inUse = false, denied = false;
+  std::string why;
+  s.listenFd = ListenOn(address, s.options.port, why, inUse, denied);
+  if (s.listenFd == NO_SOCKET) {
+    error = ListenFailure(s.options.address, s.options.port, why, inUse, denied);
     return false;
   }
-  socklen_t size = sizeof addr;
-  getsockname(s.listenFd, reinterpret_cast<sockaddr*>(&addr), &size);
-  s.port = ntohs(addr.sin_port);
-  std::vector<std::unique_ptr<Worker>> workers;
+  s.port = LocalPort(s.listenFd);
   for (int i = 0; i < threads; ++i) {
-    workers.emplace_back(new Worker(s));
-    if (!workers.back()->Open(error)) return false;
+    s.workers.emplace_back(new Worker(s));
+    if (!s.workers.back()->Open(error)) return false;
   }
-  for (auto& worker : workers) {
-    Worker* w = worker.release();
-    s.threads.emplace_back([w] {
-      w->Run();
-      delete w;
-    });
+  for (auto& worker : s.workers) {
+    Worker* w = worker.get();
+    s.threads.emplace_back(new Thread);
+    if (!s.threads.back()->Start([w] { w->Run(); })) {
+      error = "cannot start the server's threads";
+      return false;
+    }
   }
   return true;
 }
 
 void Server::Stop() {
   Shared& s = *shared_;
-  if (s.stopFd >= 0) {
-    uint64_t one = 1;
-    ssize_t ignored = write(s.stopFd, &one, sizeof one);
-    (void)ignored;
-  }
-  for (std::thread& t : s.threads) t.join();
+  for (auto& worker : s.workers) worker->Wake();
+  for (auto& thread : s.threads) thread->Join();
   s.threads.clear();
-  if (s.listenFd >= 0) close(s.listenFd);
-  if (s.stopFd >= 0) close(s.stopFd);
-  s.listenFd = s.stopFd = -1;
+  s.workers.clear();
+  if (s.listenFd != NO_SOCKET) CloseSocket(s.listenFd);
+  s.listenFd = NO_SOCKET;
   if (s.log != nullptr) std::fclose(s.log);
   if (s.accessLog != nullptr) std::fclose(s.accessLog);
   s.log = s.accessLog = nullptr;

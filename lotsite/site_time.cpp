@@ -16,29 +16,45 @@ int DaysInMonth(int year, int month) {
   return month == 2 && leap ? 29 : DAYS[month - 1];
 }
 
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back: our own
+// arithmetic, so that every system writes the same dates (the C library's conversions differ
+// between systems and are not all thread-safe).
+int64_t DaysFromCivil(int64_t year, int month, int day) {
+  year -= month <= 2;
+  int64_t era = (year >= 0 ? year : year - 399) / 400;
+  int64_t yearOfEra = year - era * 400;
+  int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+void CivilFromDays(int64_t days, int64_t& year, int& month, int& day) {
+  days += 719468;
+  int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  int64_t dayOfEra = days - era * 146097;
+  int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  int64_t shifted = (5 * dayOfYear + 2) / 153;
+  day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
+  month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
+  year = yearOfEra + era * 400 + (month <= 2);
+}
+
+SiteTime Compose(int64_t year, int month, int day, int hour, int minute, int second) {
+  return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+}
+
 // Only moments that exist: no February 30th, no hour 24, no leap seconds.
 bool MakeTime(int year, int month, int day, int hour, int minute, int second, SiteTime& out) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 ||
       hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
     return false;
   }
-  std::tm tm = {};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  out = static_cast<SiteTime>(timegm(&tm));
+  out = Compose(year, month, day, hour, minute, second);
   return true;
 }
 
-std::tm Broken(SiteTime t) {
-  std::time_t tt = static_cast<std::time_t>(t);
-  std::tm tm = {};
-  gmtime_r(&tt, &tm);
-  return tm;
-}
+std::tm Broken(SiteTime t) { return BrokenDown(t); }
 
 std::string Plural(int64_t n, const char* unit) {
   return std::to_string(n) + " " + unit;
@@ -64,9 +80,37 @@ SiteTime SiteClock::Now() const { return frozen_ ? at_ : RealWallClock() - shift
 
 SiteTime RealWallClock() {
   std::time_t now = std::time(nullptr);
+  return static_cast<SiteTime>(now) + LocalUtcOffset(now);
+}
+
+int64_t LocalUtcOffset(std::time_t at) {
   std::tm local = {};
-  localtime_r(&now, &local);
-  return static_cast<SiteTime>(now) + local.tm_gmtoff;
+#ifdef _WIN32
+  const std::tm* got = std::localtime(&at);  // the Windows C library keeps its result per thread
+  if (got == nullptr) return 0;
+  local = *got;
+#else
+  if (localtime_r(&at, &local) == nullptr) return 0;
+#endif
+  return Compose(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec) -
+         static_cast<SiteTime>(at);
+}
+
+std::tm BrokenDown(SiteTime t) {
+  SiteTime day = StartOfDay(t);
+  int64_t year;
+  int month, mday;
+  CivilFromDays(day / 86400, year, month, mday);
+  int64_t second = t - day;
+  std::tm tm = {};
+  tm.tm_year = static_cast<int>(year - 1900);
+  tm.tm_mon = month - 1;
+  tm.tm_mday = mday;
+  tm.tm_hour = static_cast<int>(second / 3600);
+  tm.tm_min = static_cast<int>(second / 60 % 60);
+  tm.tm_sec = static_cast<int>(second % 60);
+  tm.tm_wday = static_cast<int>(((day / 86400 + 4) % 7 + 7) % 7);  // 1970-01-01 was a Thursday
+  return tm;
 }
 
 bool ParseClockText(const std::string& text, SiteTime& out) {

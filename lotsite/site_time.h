@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 // Times are seconds since 1970-01-01 00:00:00 on the site's own wall clock (no time zones).
@@ -28,6 +29,10 @@ class SiteClock {
 
 // The local wall clock now, as a SiteTime.
 SiteTime RealWallClock();
+// The machine's offset of local time from UTC at `at`, in seconds.
+int64_t LocalUtcOffset(std::time_t at);
+// A SiteTime in its calendar fields (year, month, day, hour, minute, second, weekday).
+std::tm BrokenDown(SiteTime t);
 
 // "YYYY-MM-DD HH:MM:SS"; false when the text is not such a time.
 bool ParseClockText(const std::string& text, SiteTime& out);

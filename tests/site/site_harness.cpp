@@ -102,35 +102,62 @@ CommandResult RunLotsite(const std::vector<std::string>& args) {
   return RunProgram(argv);
 }
 
+std::string WindowsSiteUnderTest() {
+  const char* exe = std::getenv("LOTSITE_SERVE_EXE");
+  return exe != nullptr ? exe : "";
+}
+
 SiteProcess::SiteProcess(const std::string& db, const std::string& clock, const std::vector<std::string>& extra,
+                         int fileLimit, SiteBuild build) {
+  std::vector<std::string> args = {"--db", db, "--listen", "127.0.0.1:0", "--clock", clock};
+  args.insert(args.end(), extra.begin(), extra.end());
+  Launch(build, "", args, fileLimit);
+}
+
+SiteProcess::SiteProcess(SiteBuild build, const std::string& folder, const std::vector<std::string>& args) {
+  Launch(build, folder, args, 0);
+}
+
+void SiteProcess::Launch(SiteBuild build, const std::string& folder, const std::vector<std::string>& args,
                          int fileLimit) {
-  std::vector<std::string> argv = {LOTSITE_BIN, "serve", "--db", db, "--listen", "127.0.0.1:0", "--clock", clock};
-  argv.insert(argv.end(), extra.begin(), extra.end());
+  std::vector<std::string> argv = {LOTSITE_BIN, "serve"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::string exe = build == SiteBuild::UNDER_TEST ? WindowsSiteUnderTest() : "";
+  underWine_ = !exe.empty();
+  if (underWine_) {
+    argv[0] = exe;
+    argv.insert(argv.begin(), "wine");
+  }
   int out[2];
   if (pipe(out) != 0) return;
   pid_ = fork();
   if (pid_ == 0) {
     dup2(out[1], 1);
     close(out[0]);
+    if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
     if (fileLimit > 0) {
       rlimit limit = {static_cast<rlim_t>(fileLimit), static_cast<rlim_t>(fileLimit)};
       if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(126);
     }
     std::vector<char*> args = CStrings(argv);
-    execv(args[0], args.data());
+    execvp(args[0], args.data());
     _exit(127);
   }
   close(out[1]);
-  std::string line;
+  // The line for scripts, then the one for people (printed together); lotsite.exe ends them with CR LF.
   char c;
-  while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+  int lines = 0;
+  while (lines < 2 && read(out[0], &c, 1) == 1) {
+    said_ += c;
+    if (c == '\n') ++lines;
+  }
   close(out[0]);
   const std::string prefix = "listening on 127.0.0.1:";
-  if (line.compare(0, prefix.size(), prefix) != 0) {
-    ADD_FAILURE() << "lotsite serve said: " << line;
+  if (said_.compare(0, prefix.size(), prefix) != 0 || lines < 2) {
+    ADD_FAILURE() << "lotsite serve said: " << said_;
     return;
   }
-  port_ = static_cast<uint16_t>(std::atoi(line.c_str() + prefix.size()));
+  port_ = static_cast<uint16_t>(std::atoi(said_.c_str() + prefix.size()));
 }
 
 SiteProcess::~SiteProcess() {
@@ -154,7 +181,7 @@ double SiteProcess::CpuSeconds() const {
 
 int SiteProcess::Stop() {
   if (pid_ <= 0) return -1;
-  kill(pid_, SIGTERM);
+  kill(pid_, underWine_ ? SIGINT : SIGTERM);
   int raw = 0;
   waitpid(pid_, &raw, 0);
   pid_ = -1;

@@ -32,25 +32,40 @@ CommandResult RunProgram(const std::vector<std::string>& argv, const std::vector
 // `lotsite ARGS...`
 CommandResult RunLotsite(const std::vector<std::string>& args);
 
+// Which lotsite serves: the build under test is the native one, unless LOTSITE_SERVE_EXE names a
+// Windows lotsite.exe, which then runs under Wine (WINEPREFIX and the rest from the environment).
+enum class SiteBuild { UNDER_TEST, NATIVE };
+// The lotsite.exe the site tests serve with, or "" for the native build.
+std::string WindowsSiteUnderTest();
+
 // `lotsite serve` as a child process on 127.0.0.1, a free port.
 class SiteProcess {
  public:
   // Starts the server; fails the current test (and leaves port() 0) when it does not come up.
   // `fileLimit` > 0 sets the server's limit of open descriptors (ulimit -n).
   SiteProcess(const std::string& db, const std::string& clock, const std::vector<std::string>& extra = {},
-              int fileLimit = 0);
+              int fileLimit = 0, SiteBuild build = SiteBuild::UNDER_TEST);
+  // `lotsite serve ARGS` (nothing added) started in `folder`.
+  SiteProcess(SiteBuild build, const std::string& folder, const std::vector<std::string>& args);
   ~SiteProcess();
   uint16_t port() const { return port_; }
   pid_t pid() const { return pid_; }
   // Processor time the server has used so far, in seconds.
   double CpuSeconds() const;
   std::string hostPort() const { return "127.0.0.1:" + std::to_string(port_); }
-  // SIGTERM and wait; returns the exit status (or 128 + signal).
+  // What it printed once ready: the "listening on" line and the line for people.
+  const std::string& said() const { return said_; }
+  // SIGTERM (under Wine SIGINT, which Wine hands to the program as Ctrl-C) and wait; returns the
+  // exit status (or 128 + signal).
   int Stop();
 
  private:
+  void Launch(SiteBuild build, const std::string& folder, const std::vector<std::string>& args, int fileLimit);
+
   pid_t pid_ = -1;
   uint16_t port_ = 0;
+  bool underWine_ = false;
+  std::string said_;
 };
 
 // A connected loopback socket, closed at the end.

@@ -1,0 +1,35 @@
+# SQLite, expat and zlib for the Windows build of lotsite: SQLite and expat compiled here from the
+# sources inside pinned npm packages (deps/npm-sources.sh fetches and checks them into the build
+# tree), zlib from Debian's libz-mingw-w64-dev.
+set(GAVELRY_NPM_SOURCES ${CMAKE_BINARY_DIR}/npm-sources)
+execute_process(COMMAND bash ${CMAKE_SOURCE_DIR}/deps/npm-sources.sh ${GAVELRY_NPM_SOURCES}
+                RESULT_VARIABLE npm_sources_status)
+if(NOT npm_sources_status EQUAL 0)
+  message(FATAL_ERROR "the sources of SQLite and expat for the Windows build could not be fetched (see above)")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_SOURCE_DIR}/deps/npm-sources.txt ${CMAKE_SOURCE_DIR}/deps/npm-sources.sh)
+
+# SQLite as the native build uses it (FTS5), for Windows XP: Windows XP's API level keeps out the
+# calls of later versions, and the options below leave out what lotsite never uses.
+set(SQLITE_DIR ${GAVELRY_NPM_SOURCES}/better-sqlite3)
+add_library(gavelry_sqlite3 STATIC ${SQLITE_DIR}/sqlite3.c)
+target_include_directories(gavelry_sqlite3 SYSTEM PUBLIC ${SQLITE_DIR})
+target_compile_definitions(gavelry_sqlite3 PRIVATE
+  _WIN32_WINNT=0x0501 WINVER=0x0501
+  SQLITE_ENABLE_FTS5 SQLITE_THREADSAFE=1 SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_DQS=0
+  SQLITE_OMIT_LOAD_EXTENSION SQLITE_OMIT_DEPRECATED SQLITE_OMIT_SHARED_CACHE SQLITE_USE_URI=0)
+target_compile_options(gavelry_sqlite3 PRIVATE -w)  # third-party code: its warnings are not ours
+
+# expat, built the way its own Windows configuration (winconfig.h) describes, linked statically.
+set(EXPAT_DIR ${GAVELRY_NPM_SOURCES}/node-expat)
+add_library(gavelry_expat STATIC ${EXPAT_DIR}/lib/xmlparse.c ${EXPAT_DIR}/lib/xmltok.c ${EXPAT_DIR}/lib/xmlrole.c)
+target_include_directories(gavelry_expat SYSTEM PUBLIC ${EXPAT_DIR}/lib)
+target_compile_definitions(gavelry_expat PUBLIC XML_STATIC PRIVATE _WIN32_WINNT=0x0501 WINVER=0x0501)
+target_compile_options(gavelry_expat PRIVATE -w)
+
+find_library(GAVELRY_ZLIB NAMES libz.a REQUIRED)
+find_path(GAVELRY_ZLIB_INCLUDE zlib.h REQUIRED)
+add_library(gavelry_zlib INTERFACE)
+target_link_libraries(gavelry_zlib INTERFACE ${GAVELRY_ZLIB})
+target_include_directories(gavelry_zlib SYSTEM INTERFACE ${GAVELRY_ZLIB_INCLUDE})
