@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #ifndef _WIN32
@@ -28,6 +27,7 @@
 #include "search/item_loop.h"
 #include "search/run_state.h"
 #include "search/settings.h"
+#include "threads.h"
 
 void ShowStatus(const char*) {}
 void ShowError(const char* text) { std::fprintf(stderr, "ERROR: %s\n", text); }
@@ -92,7 +92,7 @@ struct PageServer {
   SOCKET listener = INVALID_SOCKET;
   int port = 0;
   std::atomic<bool> running{true};
-  std::thread thread;
+  Thread thread;
   std::string page = ItemPage();
   int processor = -1;
 
@@ -104,7 +104,7 @@ struct PageServer {
     AddressLength len = sizeof a;
     getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
     port = ntohs(a.sin_port);
-    thread = std::thread([this] { Serve(); });
+    thread.Start([this] { Serve(); });
   }
 
   void Serve() {
@@ -131,7 +131,7 @@ struct PageServer {
     sockaddr_in a = Loopback(port);
     connect(poke, reinterpret_cast<sockaddr*>(&a), sizeof a);
     CloseRaw(poke);
-    thread.join();
+    thread.Join();
     CloseRaw(listener);
   }
 };

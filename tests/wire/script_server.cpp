@@ -1,7 +1,6 @@
 // The scripted test server: one thread, one connection at a time, as the engine makes them.
 #include "script_server.h"
 
-#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -46,57 +45,58 @@ bool ScriptServer::Start(const std::vector<ServeRule>& rules) {
   if (!StartWireSockets()) return false;
   listener_ = ListenOnLoopback(port_, true);
   if (listener_ == NO_WIRE_SOCKET) return false;
-  thread_ = std::thread([this] { Run(); });
-  return true;
+  return thread_.Start([this] { Run(); });
 }
 
 void ScriptServer::Stop() {
   stopping_ = true;
-  changed_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  changed_.NotifyAll();
+  thread_.Join();
   if (listener_ != NO_WIRE_SOCKET) CloseWireSocket(listener_);
   listener_ = NO_WIRE_SOCKET;
 }
 
 void ScriptServer::NoteStatus(const std::string& text) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  ScopedLock lock(mutex_);
   ++statusCounts_[text];
-  changed_.notify_all();
+  changed_.NotifyAll();
 }
 
 bool ScriptServer::Barrier(int timeoutMs) {
   int before;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    ScopedLock lock(mutex_);
     before = barriers_;
   }
   WireSocket s = ConnectToLoopback(port_);
   if (s == NO_WIRE_SOCKET) return false;
   SendAll(s, BARRIER_LINE, sizeof BARRIER_LINE - 1);
-  std::unique_lock<std::mutex> lock(mutex_);
-  bool done = changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return barriers_ > before; });
-  lock.unlock();
+  bool done;
+  {
+    ScopedLock lock(mutex_);
+    done = changed_.WaitFor(lock, timeoutMs, [&] { return barriers_ > before; });
+  }
   CloseWireSocket(s);
   return done;
 }
 
 bool ScriptServer::WaitServed(int count, int timeoutMs) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return served_ >= count; });
+  ScopedLock lock(mutex_);
+  return changed_.WaitFor(lock, timeoutMs, [&] { return served_ >= count; });
 }
 
 std::vector<ReceivedRequest> ScriptServer::Requests() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  ScopedLock lock(mutex_);
   return requests_;
 }
 
 std::vector<std::string> ScriptServer::Problems() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  ScopedLock lock(mutex_);
   return problems_;
 }
 
 void ScriptServer::NoteProblem(const std::string& text) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  ScopedLock lock(mutex_);
   problems_.push_back(text);
 }
 
@@ -138,14 +138,14 @@ void ScriptServer::Serve(WireSocket s) {
   bool complete = ReadRequest(s, bytes);
   if (bytes == BARRIER_LINE) {
     CloseWireSocket(s);
-    std::lock_guard<std::mutex> lock(mutex_);
+    ScopedLock lock(mutex_);
     ++barriers_;
-    changed_.notify_all();
+    changed_.NotifyAll();
     return;
   }
   size_t record;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    ScopedLock lock(mutex_);
     record = requests_.size();
     requests_.push_back({bytes, !complete});
   }
@@ -155,14 +155,14 @@ void ScriptServer::Serve(WireSocket s) {
   } else {
     Finish(s, false);
   }
-  std::lock_guard<std::mutex> lock(mutex_);
+  ScopedLock lock(mutex_);
   ++served_;
-  changed_.notify_all();
+  changed_.NotifyAll();
 }
 
 bool ScriptServer::AwaitStatus(const std::string& text, int occurrence) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  return changed_.wait_for(lock, std::chrono::milliseconds(AWAIT_LIMIT_MS),
+  ScopedLock lock(mutex_);
+  return changed_.WaitFor(lock, AWAIT_LIMIT_MS,
                            [&] { return stopping_ || statusCounts_[text] >= occurrence; }) &&
          !stopping_;
 }
@@ -180,7 +180,7 @@ void ScriptServer::HoldUntilPeerCloses(WireSocket s, size_t record) {
   while (!stopping_) {
     if (!WaitReadable(s, POLL_MS)) continue;
     if (ReceiveSome(s, buffer, sizeof buffer) <= 0) {
-      std::lock_guard<std::mutex> lock(mutex_);
+      ScopedLock lock(mutex_);
       requests_[record].closedByPeer = true;
       return;
     }
@@ -196,7 +196,7 @@ void ScriptServer::Play(WireSocket s, const ServeRule& rule, const std::string& 
     if (end <= sent || peerGone) return;
     if (!SendAll(s, body.data() + sent, end - sent)) {
       peerGone = true;
-      std::lock_guard<std::mutex> lock(mutex_);
+      ScopedLock lock(mutex_);
       requests_[record].closedByPeer = true;
     }
     sent = end;
@@ -218,7 +218,7 @@ void ScriptServer::Play(WireSocket s, const ServeRule& rule, const std::string& 
       }
       case ReplyStep::SEND: sendUpTo(sent + static_cast<size_t>(step.count)); break;
       case ReplyStep::SEND_REST: sendUpTo(body.size()); break;
-      case ReplyStep::PAUSE: std::this_thread::sleep_for(std::chrono::milliseconds(step.count)); break;
+      case ReplyStep::PAUSE: SleepMs(step.count); break;
       case ReplyStep::AWAIT:
         if (!AwaitStatus(step.text, step.count) && !stopping_) {
           NoteProblem("server: status \"" + step.text + "\" #" + std::to_string(step.count) + " never came");

@@ -3,14 +3,12 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "pages.h"
+#include "threads.h"
 #include "wire_socket.h"
 
 struct ReplyStep {
@@ -83,10 +81,10 @@ class ScriptServer {
   std::vector<bool> used_;
   WireSocket listener_ = NO_WIRE_SOCKET;
   int port_ = 0;
-  std::thread thread_;
+  Thread thread_;
   std::atomic<bool> stopping_{false};
-  std::mutex mutex_;
-  std::condition_variable changed_;
+  Mutex mutex_;
+  Condition changed_;
   std::vector<ReceivedRequest> requests_;
   std::vector<std::string> problems_;
   std::map<std::string, int> statusCounts_;

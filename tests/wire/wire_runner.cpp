@@ -2,14 +2,10 @@
 // search has ended (or a safety timeout), acts at the case's hooks, and checks the outcome.
 #include "wire_runner.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <mutex>
-#include <thread>
 
 #include "close_watch.h"
 #include "event_window.h"
@@ -25,6 +21,7 @@
 #include "search/search_start.h"
 #include "search/setting_rules.h"
 #include "search/settings.h"
+#include "threads.h"
 
 namespace {
 
@@ -34,31 +31,31 @@ const int BARRIER_MS = 5000;
 class Watchdog {
  public:
   Watchdog(HWND window, int milliseconds) : thread_([this, window, milliseconds] {
-      std::unique_lock<std::mutex> lock(mutex_);
-      if (!cancel_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return cancelled_; })) {
+      ScopedLock lock(mutex_);
+      if (!cancel_.WaitFor(lock, milliseconds, [this] { return cancelled_; })) {
         fired_ = true;
         WakeMessageLoop(window);
       }
     }) {}
   ~Watchdog() {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      ScopedLock lock(mutex_);
       cancelled_ = true;
     }
-    cancel_.notify_all();
-    thread_.join();
+    cancel_.NotifyAll();
+    thread_.Join();
   }
   bool Fired() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    ScopedLock lock(mutex_);
     return fired_;
   }
 
  private:
-  std::mutex mutex_;
-  std::condition_variable cancel_;
+  Mutex mutex_;
+  Condition cancel_;
   bool cancelled_ = false;
   bool fired_ = false;
-  std::thread thread_;
+  Thread thread_;
 };
 
 void SetHost(HostSetting& host, const HostChoice& choice, int serverPort, int refusedPort) {
