@@ -7,7 +7,7 @@ set -euo pipefail
 ROOT="${GAVELRY_ROOT:?}"
 BUILD="${GAVELRY_BUILD:?}"
 LINUX_BIN="$BUILD/linux/bin"
-WIN_BIN="$BUILD/win32/bin"
+SHIP="$BUILD/win32/ship"
 DATA="$ROOT/../shared/data/auctions-2001"
 CLOCK="2001-12-20 00:00:01"  # the 2001 auctions as they stood then; the catalog carries it
 WORK="$BUILD/package"
@@ -20,36 +20,37 @@ VERSION="$("$LINUX_BIN/lotquery" --version | awk '{print $2}')"
 [ -n "$VERSION" ] || fail "no version from lotquery --version"
 NAME="gavelry-$VERSION"
 # The package's one time (the last commit's, or a fixed one outside git): the files' times in the
-# zip and the time stamp in the programs' headers, so that the bytes do not depend on when or by
-# whom the package was made.
+# zip, so that its bytes do not depend on when or by whom the package was made. (The programs'
+# headers carry no time stamp: the Windows build links without one.)
 WHEN="$(git -C "$ROOT" log -1 --format=%ct 2>/dev/null || echo 1008806401)"
 
-# The catalog of all the 2001 auctions, imported once for each set of input files and lotsite
-# build (the import is deterministic, so a catalog made again has the same bytes).
+# The catalog of all the 2001 auctions, imported once for each set of input files, lotsite build
+# and this recipe (the import is deterministic, so a catalog made again has the same bytes).
 catalog() {
   local files=() key db
   mapfile -t files < <(LC_ALL=C ls "$DATA"/items-*.xml.gz 2>/dev/null)
   [ "${#files[@]}" -gt 0 ] || fail "no auction files in $DATA"
-  key="$( (cd "$DATA" && sha256sum "${files[@]##*/}"; echo "$CLOCK"; sha256sum < "$LINUX_BIN/lotsite") | sha256sum | cut -c1-16)"
+  key="$( (cd "$DATA" && sha256sum "${files[@]##*/}"; sha256sum < "$LINUX_BIN/lotsite"; sha256sum < "${BASH_SOURCE[0]}") |
+         sha256sum | cut -c1-16)"
   db="$WORK/catalog-$key.db"
   if [ ! -f "$db" ]; then
     echo "package: importing the ${#files[@]} files of the 2001 auctions (once; kept in $db)" >&2
     find "$WORK" -maxdepth 1 -name 'catalog-*.db*' -delete
-    local clock=(--clock "$CLOCK")  # TEMPORARY until import takes --clock
-    "$LINUX_BIN/lotsite" --help 2>&1 | grep -q 'import --db FILE \[--clock' || clock=()
-    "$LINUX_BIN/lotsite" import --db "$db.new" "${clock[@]}" "${files[@]}" > /dev/null
+    "$LINUX_BIN/lotsite" import --db "$db.new" --clock "$CLOCK" "${files[@]}" > /dev/null
+    # Shipped with a rollback journal, not the import's write-ahead log: a site that only reads
+    # it then writes no -wal and -shm files beside it, and it opens in a folder it cannot write.
+    [ "$(sqlite3 "$db.new" 'PRAGMA journal_mode=DELETE')" = delete ] || fail "the catalog keeps its write-ahead log"
     mv "$db.new" "$db"
   fi
   CATALOG="$db"
 }
 
-# The programs as shipped: stripped copies of the Windows build.
+# The programs as shipped: the build's stripped copies with their version block (build/win32/ship).
 stage_programs() {  # DIR
   local program
   for program in "${PROGRAMS[@]}"; do
-    if [ "$program" = lotsite ] && [ ! -f "$WIN_BIN/$program.exe" ]; then echo "TEMPORARY: no lotsite.exe yet" >&2; continue; fi
-    [ -f "$WIN_BIN/$program.exe" ] || fail "$WIN_BIN/$program.exe is missing: build the Windows target first"
-    SOURCE_DATE_EPOCH="$WHEN" i686-w64-mingw32-strip -o "$1/$program.exe" "$WIN_BIN/$program.exe"
+    [ -f "$SHIP/$program.exe" ] || fail "$SHIP/$program.exe is missing: build the Windows target first"
+    cp "$SHIP/$program.exe" "$1/$program.exe"
   done
 }
 

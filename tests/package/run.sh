@@ -55,12 +55,7 @@ start_site_exe() {  # DIR [SERVE ARGS...]
   local dir="$1"; shift
   local fifo="$CASE_DIR/site-exe.fifo"
   rm -f "$fifo"; mkfifo "$fifo"
-  if [ ! -f "$dir/lotsite.exe" ]; then  # TEMPORARY until lotsite.exe exists
-    if [ $# -eq 0 ]; then set -- --listen 127.0.0.1:80; fi
-    (cd "$dir" && exec "$LINUX_BIN/lotsite" serve --db catalog.db "${TEMP_CLOCK[@]}" "$@") > "$fifo" 2> "$CASE_DIR/site-exe.err" &
-  else
   (cd "$dir" && exec wine "$dir/lotsite.exe" serve "$@") > "$fifo" 2> "$CASE_DIR/site-exe.err" &
-  fi
   SITE_EXE_PID=$!
   exec 6< "$fifo"
   SITE_EXE_LINE=""
@@ -130,8 +125,7 @@ expect_has "README.txt: the two steps" "lotsite serve" "$(cat "$PKG/README.txt")
 expect_eq "category: the catalog's categories" "$("$LINUX_BIN/lotsite" categories --db "$PKG/catalog.db")" "$(cat "$PKG/category")"
 cp "$PKG/catalog.db" "$CASE_DIR/catalog.db"
 cp "$PKG/category" "$CASE_DIR/category"
-TEMP_CLOCK=(); "$LINUX_BIN/lotsite" --help 2>&1 | grep -q 'import --db FILE \[--clock' || TEMP_CLOCK=(--clock "2001-12-20 00:00:01")  # TEMPORARY
-start_lotsite "$CASE_DIR/catalog.db" "${TEMP_CLOCK[@]}"
+start_lotsite "$CASE_DIR/catalog.db"
 native() { (cd "$CASE_DIR" && "$LINUX_BIN/lotquery" "$@" 2> /dev/null); }
 native "$KEYWORD" > "$ART/native-keyword"
 native --format tsv "$KEYWORD" | tail -n +2 > "$ART/native-keyword.tsv"
