@@ -49,7 +49,9 @@ Section "Gavelry"
   CreateDirectory "${MENU}"
   CreateShortcut "${MENU}\lotscope.lnk" "$INSTDIR\lotscope.exe" "" "" "" SW_SHOWNORMAL "" "Gavelry's dialog program"
   CreateShortcut "${MENU}\lotpage.lnk" "$INSTDIR\lotpage.exe" "" "" "" SW_SHOWNORMAL "" "Gavelry's window program"
-  CreateShortcut "${MENU}\Gavelry site.lnk" "$INSTDIR\lotsite.exe" "serve" "" "" SW_SHOWNORMAL "" "The auction site on this machine"
+  ; The site in a command prompt that stays open: its lines stay readable when it cannot start
+  ; (port 80 taken) or after Ctrl-C, and lotquery can be typed there.
+  CreateShortcut "${MENU}\Gavelry site.lnk" "$SYSDIR\cmd.exe" "/k lotsite.exe serve" "$INSTDIR\lotsite.exe" 0 SW_SHOWNORMAL "" "The auction site on this machine"
   CreateShortcut "${MENU}\Gavelry help.lnk" "$INSTDIR\help.htm" "" "" "" SW_SHOWNORMAL "" "Gavelry's help page"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Gavelry ${VERSION}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"

@@ -234,6 +234,7 @@ expect_eq "the unpacked folder after its programs ran" "$PACKAGE_FILES" "$(listi
 user_folder() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
 APPDATA_WIN="$(user_folder APPDATA)"
 LOCALAPPDATA_WIN="$(user_folder LOCALAPPDATA)"
+SYSTEM_WIN="$(user_folder SystemRoot)\\system32"
 MENU_WIN="$APPDATA_WIN\\Microsoft\\Windows\\Start Menu\\Programs\\Gavelry"
 MENU="$(winepath -u "$MENU_WIN" 2>/dev/null)"
 UNINSTALL_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Gavelry'
@@ -254,7 +255,7 @@ check_installed() {  # UNIX_DIR WINDOWS_DIR
   expect_eq "the shortcuts: targets, arguments, working folders" "$(printf '%s\n' \
     "target $win\\lotscope.exe" "arguments " "folder $win" \
     "target $win\\lotpage.exe" "arguments " "folder $win" \
-    "target $win\\lotsite.exe" "arguments serve" "folder $win" \
+    "target $SYSTEM_WIN\\cmd.exe" "arguments /k lotsite.exe serve" "folder $win" \
     "target $win\\help.htm" "arguments " "folder $win")" "$links"
   expect_has "the uninstaller in the list of programs" "$win" "$(wine reg query "$UNINSTALL_KEY" /v InstallLocation 2>/dev/null | tr -d '\r')"
 }
