@@ -108,11 +108,12 @@ nsis_file_lines() {  # DIR OUT
   } > "$2"
 }
 
-# The installer, made again only when what goes into it changed (compressing takes half a minute).
+# The installer, made again only when what goes into it changed (its files, their time, the
+# script): compressing takes half a minute.
 make_setup() {  # OUT
   local files="$WORK/files.nsh" tmp="$1.new" key
   nsis_file_lines "$WORK/$NAME" "$files"
-  key="$( (cd "$WORK/$NAME" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum
+  key="$( (echo "$VERSION $WHEN"; cd "$WORK/$NAME" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum
            sha256sum "$files" "$ROOT/packaging/gavelry.nsi") | sha256sum)"
   if [ -f "$1" ] && [ "$(cat "$WORK/setup.key" 2>/dev/null)" = "$key" ]; then return 0; fi
   rm -f "$tmp"
