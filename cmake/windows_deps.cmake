@@ -11,14 +11,17 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${CMAKE_SOURCE_DIR}/deps/npm-sources.txt ${CMAKE_SOURCE_DIR}/deps/npm-sources.sh)
 
 # SQLite as the native build uses it (FTS5), for Windows XP: Windows XP's API level keeps out the
-# calls of later versions, and the options below leave out what lotsite never uses.
+# calls of later versions, and the options below leave out what lotsite never uses. The catalog is
+# read through a mapping of the file (up to 64 MB a connection, the 2001 catalog is 44 MB): read
+# page by page with ReadFile instead, a listing page took ten times as long under Wine.
 set(SQLITE_DIR ${GAVELRY_NPM_SOURCES}/better-sqlite3)
 add_library(gavelry_sqlite3 STATIC ${SQLITE_DIR}/sqlite3.c)
 target_include_directories(gavelry_sqlite3 SYSTEM PUBLIC ${SQLITE_DIR})
 target_compile_definitions(gavelry_sqlite3 PRIVATE
   _WIN32_WINNT=0x0501 WINVER=0x0501
   SQLITE_ENABLE_FTS5 SQLITE_THREADSAFE=1 SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_DQS=0
-  SQLITE_OMIT_LOAD_EXTENSION SQLITE_OMIT_DEPRECATED SQLITE_OMIT_SHARED_CACHE SQLITE_USE_URI=0)
+  SQLITE_OMIT_LOAD_EXTENSION SQLITE_OMIT_DEPRECATED SQLITE_OMIT_SHARED_CACHE SQLITE_USE_URI=0
+  SQLITE_DEFAULT_MMAP_SIZE=67108864)
 target_compile_options(gavelry_sqlite3 PRIVATE -w)  # third-party code: its warnings are not ours
 
 # expat, built the way its own Windows configuration (winconfig.h) describes, linked statically.

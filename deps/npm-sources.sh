@@ -12,7 +12,7 @@ while read -r name version sum folder; do
   tarball="$dir/$name-$version.tgz"
   if [ ! -f "$tarball" ]; then
     command -v npm >/dev/null || { echo "npm is missing: it fetches $name@$version for the Windows build" >&2; exit 1; }
-    if ! (cd "$dir" && npm pack --silent "$name@$version" >/dev/null 2>"$dir/npm-pack.log"); then
+    if ! (cd "$dir" && npm pack --loglevel=error "$name@$version" >/dev/null 2>"$dir/npm-pack.log"); then
       echo "cannot fetch $name@$version with npm pack (offline, or no registry?):" >&2
       sed 's/^/  /' "$dir/npm-pack.log" >&2
       exit 1

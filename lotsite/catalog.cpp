@@ -1,6 +1,8 @@
 // The SQLite catalog: schema, connections, prepared statements and the item writer.
 #include "catalog.h"
 
+#include <algorithm>
+
 namespace {
 
 const char SCHEMA[] = R"SQL(
@@ -62,7 +64,9 @@ bool Catalog::OpenForReading(const std::string& path, std::string& error) {
   sqlite3_busy_timeout(db_, 5000);
   Statement probe(db_, "SELECT count(*) FROM items");
   if (!probe.ok()) {
-    error = path + " is not a lotsite catalog: " + LastError();
+    // A schema that cannot be read is damage; a database without our items is someone else's.
+    if ((sqlite3_errcode(db_) & 0xFF) == SQLITE_CORRUPT) error = "catalog " + path + " is damaged: " + LastError();
+    else error = path + " is not a lotsite catalog: " + LastError();
     return false;
   }
   return true;
@@ -81,18 +85,25 @@ bool Catalog::Exec(const char* sql, std::string& error) {
 std::string Catalog::LastError() const { return db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory"; }
 
 Statement::Statement(sqlite3* db, const char* sql) {
-  if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+    stmt_ = nullptr;
+    prepareError_ = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+  }
 }
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
-Statement::Statement(Statement&& other) noexcept : stmt_(other.stmt_), code_(other.code_) { other.stmt_ = nullptr; }
+Statement::Statement(Statement&& other) noexcept
+    : stmt_(other.stmt_), code_(other.code_), prepareError_(std::move(other.prepareError_)) {
+  other.stmt_ = nullptr;
+}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
   if (this != &other) {
     sqlite3_finalize(stmt_);
     stmt_ = other.stmt_;
     code_ = other.code_;
+    prepareError_ = std::move(other.prepareError_);
     other.stmt_ = nullptr;
   }
   return *this;
@@ -125,9 +136,9 @@ bool Statement::Run() {
 
 int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
 
-std::string Statement::Text(int column) const {
+std::string Statement::Text(int column, size_t limit) const {
   const unsigned char* text = sqlite3_column_text(stmt_, column);
-  int size = sqlite3_column_bytes(stmt_, column);
+  size_t size = std::min(static_cast<size_t>(sqlite3_column_bytes(stmt_, column)), limit);
   return text != nullptr ? std::string(reinterpret_cast<const char*>(text), size) : std::string();
 }
 

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ class Statement {
   Statement& operator=(Statement&& other) noexcept;
 
   bool ok() const { return stmt_ != nullptr; }
+  // Why the statement could not be prepared ("" when it was).
+  const std::string& prepareError() const { return prepareError_; }
   sqlite3_stmt* get() const { return stmt_; }
   void Reset();
   void Bind(int index, int64_t value);
@@ -71,11 +74,13 @@ class Statement {
   bool failed() const { return code_ != SQLITE_OK && code_ != SQLITE_ROW && code_ != SQLITE_DONE; }
   int code() const { return code_; }
   int64_t Int(int column) const;
-  std::string Text(int column) const;
+  // At most `limit` bytes of the column's text.
+  std::string Text(int column, size_t limit = SIZE_MAX) const;
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
   int code_ = SQLITE_OK;
+  std::string prepareError_;
 };
 
 // Writes items into a catalog opened for writing, inside one transaction.
@@ -102,6 +107,15 @@ class CatalogWriter {
 // An item's category path holds at most this many levels; an import refuses deeper ones, and a
 // page follows a category's parents no further (whatever the table holds).
 const int MAX_CATEGORY_DEPTH = 32;
+
+// The longest text of each field, in bytes: far beyond any real auction (the 2001 files reach a
+// title of 45 bytes, a description of 13,821, a category name of 29, a location of 83), so that an
+// import holds no more than this of one field and no page grows without bound. An import refuses
+// an item past them; pages show no more of a field than this, whatever the catalog holds.
+const size_t MAX_TITLE_BYTES = 1024;
+const size_t MAX_DESCRIPTION_BYTES = 65536;
+const size_t MAX_SHORT_FIELD_BYTES = 256;  // a category name, location, country, seller, amount, count, time
+const size_t MAX_CATEGORY_PATH_BYTES = MAX_CATEGORY_DEPTH * (MAX_SHORT_FIELD_BYTES + 1);
 
 // Category paths are stored with this byte between the names.
 const char CATEGORY_PATH_SEPARATOR = '\x1f';

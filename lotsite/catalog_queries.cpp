@@ -137,6 +137,16 @@ bool CatalogQueries::ok() const {
   return all;
 }
 
+std::string CatalogQueries::Damage() const {
+  for (const Statement* s : {&item_, &category_, &children_, &all_, &words_, &noWords_, &sellerItems_, &sellerRating_}) {
+    if (!s->ok()) return s->prepareError();
+  }
+  for (const Statement& s : listings_) {
+    if (!s.ok()) return s.prepareError();
+  }
+  return "";
+}
+
 bool CatalogQueries::Item(int64_t id, CatalogItem& item, std::vector<CategoryEntry>* trail) {
   Statement& s = item_;
   s.Reset();
@@ -146,18 +156,18 @@ bool CatalogQueries::Item(int64_t id, CatalogItem& item, std::vector<CategoryEnt
     return false;
   }
   item.id = s.Int(0);
-  item.title = s.Text(1);
-  item.description = s.Text(2);
+  item.title = s.Text(1, MAX_TITLE_BYTES);
+  item.description = s.Text(2, MAX_DESCRIPTION_BYTES);
   item.priceCents = s.Int(3);
   item.firstBidCents = s.Int(4);
   item.buyPriceCents = s.Int(5);
   item.bids = static_cast<int32_t>(s.Int(6));
   item.started = s.Int(7);
   item.ends = s.Int(8);
-  item.seller = s.Text(9);
+  item.seller = s.Text(9, MAX_SHORT_FIELD_BYTES);
   item.rating = static_cast<int32_t>(s.Int(10));
-  item.location = s.Text(11);
-  item.country = s.Text(12);
+  item.location = s.Text(11, MAX_SHORT_FIELD_BYTES);
+  item.country = s.Text(12, MAX_SHORT_FIELD_BYTES);
   int64_t leaf = s.Int(13);
   s.Reset();
   item.categoryPath.clear();
@@ -183,7 +193,7 @@ std::vector<ListEntry> CatalogQueries::Collect(Statement& s) {
   while (s.Step()) {
     ListEntry e;
     e.id = s.Int(0);
-    e.title = s.Text(1);
+    e.title = s.Text(1, MAX_TITLE_BYTES);
     e.priceCents = s.Int(2);
     e.bids = static_cast<int32_t>(s.Int(3));
     e.ends = s.Int(4);
@@ -231,7 +241,7 @@ bool CatalogQueries::Category(int64_t id, CategoryEntry& entry) {
   }
   entry.id = category_.Int(0);
   entry.parent = category_.Int(1);
-  entry.path = SplitPath(category_.Text(2));
+  entry.path = SplitPath(category_.Text(2, MAX_CATEGORY_PATH_BYTES));
   category_.Reset();
   return true;
 }
@@ -245,7 +255,7 @@ std::vector<CategoryEntry> CatalogQueries::Categories(int64_t parent) {
     CategoryEntry e;
     e.id = s.Int(0);
     e.parent = s.Int(1);
-    e.path = SplitPath(s.Text(2));
+    e.path = SplitPath(s.Text(2, MAX_CATEGORY_PATH_BYTES));
     entries.push_back(std::move(e));
   }
   Check(s);

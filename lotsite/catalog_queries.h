@@ -47,6 +47,9 @@ class CatalogQueries {
   explicit CatalogQueries(Catalog& catalog);
   ~CatalogQueries();
   bool ok() const;
+  // What is wrong with a catalog whose statements could not all be prepared (a table or index
+  // missing or unreadable): the first statement's reason.
+  std::string Damage() const;
 
   // Each request starts here: its queries together may run `budgetMs` (SetTimeBudget); one that
   // runs longer is ended. Whether any query of the request failed (interrupted, busy, damaged

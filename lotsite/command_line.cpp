@@ -20,14 +20,15 @@ const char USAGE_CATEGORIES[] =
     "      Writes the category file for the GUI programs: one \"name number\" a line.\n";
 const char USAGE_SERVE[] =
     "  lotsite serve [--db FILE] [--listen ADDR:PORT] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--log FILE]\n"
-    "                [--access-log FILE] [--threads N] [--request-timeout SECONDS]\n"
+    "                [--access-log FILE] [--threads N (1..256)] [--request-timeout SECONDS]\n"
     "      Serves the catalog (default catalog.db in the working folder) on 127.0.0.1:80 by default\n"
     "      (port 0 picks a free one) and prints \"listening on ADDR:PORT\" once ready, then a line\n"
     "      for people. --clock freezes the site's now (default: the catalog's own clock if it has\n"
     "      one, else the real clock); --log appends each request line as received; --access-log\n"
     "      appends a line for each reply in the common log format (client, time, request, status,\n"
-    "      size). A request must arrive, and a client must read its replies, within the timeout\n"
-    "      (default 10 s). Stops on SIGTERM or SIGINT (on Windows: Ctrl-C, or closing its window).\n";
+    "      size). A request must arrive within the timeout (default 10 s, fractions allowed), and a\n"
+    "      client must take its replies at a useful rate: 64 KB of them (or all that wait) within\n"
+    "      each timeout. Stops on SIGTERM or SIGINT (on Windows: Ctrl-C, or closing its window).\n";
 
 }  // namespace
 

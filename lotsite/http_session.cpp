@@ -1,6 +1,7 @@
 // Request parsing and reply framing for one connection; no sockets here, so it is easy to test.
 #include "http_session.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -78,13 +79,17 @@ bool ValidTarget(const std::string& target) {
   return true;
 }
 
-// The start of a line that can still become an HTTP request line: a method word in capitals,
-// one blank, and a target. Anything else over the length limit is refused at once.
-bool MayBecomeHttpLine(const std::string& in) {
+// Bytes that can still become the start of a request line, one-line or HTTP: a method word in
+// capitals, one blank, and a target ("/" or "http://"); or the CR of a stray empty line. Anything
+// else (a TLS handshake, a stray protocol) is no request of ours however it goes on.
+bool MayBeginRequestLine(const std::string& in) {
+  if (in == "\r") return true;
   size_t i = 0;
   while (i < in.size() && i < 20 && in[i] >= 'A' && in[i] <= 'Z') ++i;
-  if (i == 0 || i + 1 >= in.size() || in[i] != ' ') return false;
-  return in[i + 1] == '/' || in.compare(i + 1, 7, "http://") == 0;
+  if (i == in.size()) return true;
+  if (i == 0 || in[i] != ' ') return false;
+  size_t rest = std::min<size_t>(7, in.size() - i - 1);
+  return rest == 0 || in[i + 1] == '/' || in.compare(i + 1, rest, "http://", rest) == 0;
 }
 
 // The start of an over-long line for the access log.
@@ -98,7 +103,7 @@ struct Headers {
   bool connectionKeepAlive = false;
   bool hasBody = false;
   bool hasHost = false;
-  bool malformed = false;
+  bool malformed = false;  // a line that is no header, a CR or NUL inside one, a second Host
 };
 
 // Reads the header lines that follow the request line (which ends at `from`); more than `limit`
@@ -120,6 +125,12 @@ Headers ReadHeaders(const std::string& in, size_t from, size_t limit) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     at = eol + 1;
     if (line.empty()) break;
+    // A CR or NUL inside a line ends it for some readers and not for others: a request that
+    // means one thing here and another to a proxy in front is refused.
+    if (line.find('\r') != std::string::npos || line.find('\0') != std::string::npos) {
+      headers.malformed = true;
+      continue;
+    }
     size_t colon = line.find(':');
     if (colon == std::string::npos || colon == 0 || line[0] == ' ' || line[0] == '\t') {
       headers.malformed = true;
@@ -131,6 +142,7 @@ Headers ReadHeaders(const std::string& in, size_t from, size_t limit) {
       if (value.find("close") != std::string::npos) headers.connectionClose = true;
       if (value.find("keep-alive") != std::string::npos) headers.connectionKeepAlive = true;
     } else if (name == "host") {
+      if (headers.hasHost) headers.malformed = true;  // which of two hosts is meant cannot be known
       headers.hasHost = true;
     } else if (name == "transfer-encoding" || (name == "content-length" && value != "0")) {
       headers.hasBody = true;  // GET carries no body here; such requests end the connection
@@ -152,15 +164,15 @@ SessionResult ProcessInput(std::string& in, std::string& out, const SessionHooks
     if (out.size() >= limits.maxPendingOutput) return SessionResult::WAITING;  // until the client reads
     size_t eol = in.find('\n');
     if (eol == std::string::npos) {
-      if (in.size() <= limits.maxRequestLine) return SessionResult::WAITING;
-      // Over the limit without a line end: wait a little longer only for what may turn out to be
-      // HTTP (which is owed a 414); anything else is refused with no reply at once.
-      if (MayBecomeHttpLine(in) && in.size() <= limits.maxRequestLine + limits.maxHeaderBytes) {
+      // Wait for the line end, over the limit only for what may turn out to be HTTP (which is owed
+      // a 414); what cannot begin a request line, or is too long for one, is refused with no reply
+      // at once rather than held until the timeout.
+      if (MayBeginRequestLine(in) && in.size() <= limits.maxRequestLine + limits.maxHeaderBytes) {
         return SessionResult::WAITING;
       }
       if (hooks.access) hooks.access(Shortened(in), 400, 0);
       in.clear();
-      return SessionResult::CLOSE;
+      return SessionResult::DONE;  // nothing was answered, so nothing can be cut short by the close
     }
     std::string line = in.substr(0, eol);
     if (!line.empty() && line.back() == '\r') line.pop_back();

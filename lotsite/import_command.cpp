@@ -60,7 +60,7 @@ int RunCategories(const Arguments& args) {
   Catalog catalog;
   if (!catalog.OpenForReading(parsed.Value("db"), error)) return Failure(error);
   CatalogQueries queries(catalog);
-  if (!queries.ok()) return Failure("catalog " + parsed.Value("db") + " lacks the site's tables: " + catalog.LastError());
+  if (!queries.ok()) return Failure("catalog " + parsed.Value("db") + " is damaged: " + queries.Damage());
   for (const CategoryEntry& entry : queries.Categories()) {
     std::printf("%s %lld\n", CategoryFileName(entry.path).c_str(), static_cast<long long>(entry.id));
   }

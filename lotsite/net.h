@@ -30,10 +30,11 @@ void CloseSocket(SocketHandle s);
 // waits or it could not be taken, with `outOfResources` set when descriptors or memory ran short.
 SocketHandle AcceptConnection(SocketHandle listener, uint32_t& peer, bool& outOfResources);
 
-// A non-blocking socket listening on the IPv4 `address` (host order) and `port` (0: any free one);
-// NO_SOCKET with `error` set, and `inUse` when another socket holds the address, `denied` when
+// A non-blocking socket listening on the IPv4 `address` (host order) and `port` (0: any free one),
+// whose connections get a send buffer of `sendBufferBytes` (0: the system's); NO_SOCKET with `error` set, and `inUse` when another socket holds the address, `denied` when
 // the system does not let us take the port.
-SocketHandle ListenOn(uint32_t address, uint16_t port, std::string& error, bool& inUse, bool& denied);
+SocketHandle ListenOn(uint32_t address, uint16_t port, int sendBufferBytes, std::string& error, bool& inUse,
+                      bool& denied);
 uint16_t LocalPort(SocketHandle s);
 
 // Dotted-quad IPv4 text ("127.0.0.1") into a host-order address, strictly; and back.

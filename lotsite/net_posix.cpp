@@ -48,7 +48,8 @@ SocketHandle AcceptConnection(SocketHandle listener, uint32_t& peer, bool& outOf
   return fd;
 }
 
-SocketHandle ListenOn(uint32_t address, uint16_t port, std::string& error, bool& inUse, bool& denied) {
+SocketHandle ListenOn(uint32_t address, uint16_t port, int sendBufferBytes, std::string& error, bool& inUse,
+                      bool& denied) {
   inUse = denied = false;
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) {
@@ -57,7 +58,8 @@ SocketHandle ListenOn(uint32_t address, uint16_t port, std::string& error, bool&
   }
   int one = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // accepted sockets inherit it
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // accepted sockets inherit these
+  if (sendBufferBytes > 0) setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBufferBytes, sizeof sendBufferBytes);
   sockaddr_in addr = {};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(port);

@@ -71,7 +71,8 @@ SocketHandle AcceptConnection(SocketHandle listener, uint32_t& peer, bool& outOf
   return static_cast<SocketHandle>(s);
 }
 
-SocketHandle ListenOn(uint32_t address, uint16_t port, std::string& error, bool& inUse, bool& denied) {
+SocketHandle ListenOn(uint32_t address, uint16_t port, int sendBufferBytes, std::string& error, bool& inUse,
+                      bool& denied) {
   inUse = denied = false;
   SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (s == INVALID_SOCKET) {
@@ -82,6 +83,9 @@ SocketHandle ListenOn(uint32_t address, uint16_t port, std::string& error, bool&
   // makes a port that is taken fail here, as it does on Linux.
   BOOL one = TRUE;
   setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&one), sizeof one);
+  if (sendBufferBytes > 0) {
+    setsockopt(s, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&sendBufferBytes), sizeof sendBufferBytes);
+  }
   sockaddr_in addr = {};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(port);

@@ -32,11 +32,29 @@ SiteClock CatalogClock(const std::string& dbPath, std::string& named) {
   return SiteClock::Real(days * 86400);
 }
 
-bool ParsePositive(const std::string& text, int& value) {
+const int MAX_THREADS = 256;
+
+// A whole number from 1 to `most`.
+bool ParseCount(const std::string& text, int most, int& value) {
   char* end = nullptr;
   long parsed = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || parsed <= 0 || parsed > 100000) return false;
+  if (text.empty() || *end != '\0' || parsed <= 0 || parsed > most) return false;
   value = static_cast<int>(parsed);
+  return true;
+}
+
+// Seconds, whole or with up to three decimals ("10", "0.25"), from 1 ms to a day, as milliseconds.
+bool ParseSeconds(const std::string& text, int& ms) {
+  size_t dot = text.find('.');
+  std::string whole = text.substr(0, dot), fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
+  if ((whole.empty() && fraction.empty()) || fraction.size() > 3 || whole.size() > 5) return false;
+  if (whole.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (fraction.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (dot != std::string::npos && fraction.empty()) return false;
+  fraction.resize(3, '0');
+  long value = std::atol(whole.c_str()) * 1000 + std::atol(fraction.c_str());
+  if (value <= 0 || value > 86400 * 1000) return false;
+  ms = static_cast<int>(value);
   return true;
 }
 
@@ -72,14 +90,14 @@ int RunServe(const Arguments& args) {
   }
   options.logPath = parsed.Value("log");
   options.accessLogPath = parsed.Value("access-log");
-  if (parsed.Has("threads") && !ParsePositive(parsed.Value("threads"), options.threads)) {
-    return UsageError("serve", "--threads wants a positive number");
+  if (parsed.Has("threads") && !ParseCount(parsed.Value("threads"), MAX_THREADS, options.threads)) {
+    return UsageError("serve", "--threads wants a number from 1 to " + std::to_string(MAX_THREADS) + ", not " +
+                                   parsed.Value("threads"));
   }
-  int seconds = 10;
-  if (parsed.Has("request-timeout") && !ParsePositive(parsed.Value("request-timeout"), seconds)) {
-    return UsageError("serve", "--request-timeout wants a positive number of seconds");
+  if (parsed.Has("request-timeout") && !ParseSeconds(parsed.Value("request-timeout"), options.requestTimeoutMs)) {
+    return UsageError("serve", "--request-timeout wants seconds from 0.001 to 86400, not " +
+                                   parsed.Value("request-timeout"));
   }
-  options.requestTimeoutMs = seconds * 1000;
 
   CatchStopRequests();
   Server server(options);

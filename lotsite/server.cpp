@@ -14,6 +14,7 @@
 
 #include "access_log.h"
 #include "catalog_queries.h"
+#include "connection_policy.h"
 #include "http_session.h"
 #include "net.h"
 #include "page_cache.h"
@@ -35,7 +36,8 @@ struct Connection {
   std::string peer;  // the client's address, for the access log
   std::string in, out;
   size_t outPos = 0;
-  int64_t deadline = 0;   // closed then, unless it made progress: a reply queued or read by the peer
+  ClientDeadline deadline;  // closed once passed (Sweep)
+  size_t counted = 0;       // its unsent output as the shared budget counts it
   bool closing = false;   // close once `out` is written
   bool draining = false;  // written and shut down; waiting for the peer's close
   bool peerDone = false;  // the peer has shut its side: answer what came, then close
@@ -49,6 +51,7 @@ class Worker;
 }  // namespace
 
 struct Server::Shared {
+  explicit Shared(ServerOptions o) : options(std::move(o)) {}
   ServerOptions options;
   SocketHandle listenFd = NO_SOCKET;
   uint16_t port = 0;
@@ -58,6 +61,7 @@ struct Server::Shared {
   std::vector<std::unique_ptr<Worker>> workers;
   std::vector<std::unique_ptr<Thread>> threads;
   PageCache pages;
+  OutputBudget budget{options.maxTotalOutput};
 
   void Log(FILE* file, const std::string& line) {
     if (file == nullptr) return;
@@ -86,7 +90,7 @@ std::string ListenFailure(const std::string& address, uint16_t port, const std::
   for (uint16_t candidate = 8080; candidate < 8100 && suggestion == 0; ++candidate) {
     std::string ignored;
     bool taken = false, refused = false;
-    SocketHandle probe = candidate == port ? NO_SOCKET : ListenOn(host, candidate, ignored, taken, refused);
+    SocketHandle probe = candidate == port ? NO_SOCKET : ListenOn(host, candidate, 0, ignored, taken, refused);
     if (probe == NO_SOCKET) continue;
     CloseSocket(probe);
     suggestion = candidate;
@@ -109,7 +113,7 @@ class Worker {
     if (!catalog_.OpenForReading(shared_.options.dbPath, error)) return false;
     queries_ = new CatalogQueries(catalog_);
     if (!queries_->ok()) {
-      error = "catalog " + shared_.options.dbPath + " lacks the site's tables: " + catalog_.LastError();
+      error = "catalog " + shared_.options.dbPath + " is damaged: " + queries_->Damage();
       return false;
     }
     queries_->SetTimeBudget(shared_.options.queryBudgetMs);
@@ -211,13 +215,17 @@ class Worker {
     Connection& c = connections_[fd];
     c.fd = fd;
     c.peer = FormatIPv4(peer);
-    c.deadline = SteadyMs() + shared_.options.requestTimeoutMs;
+    c.deadline.Renew(SteadyMs(), shared_.options.requestTimeoutMs, 0);
     // A client sends its request as soon as it is connected, so it is mostly here already: read
     // it at once; the poller watches the connection only when it stays open (Watch).
     OnReadable(c);
   }
 
   size_t Unsent(const Connection& c) const { return c.out.size() - c.outPos; }
+  // How much output the connection may hold after taking its next requests (0: none now).
+  size_t Allowance(const Connection& c) const {
+    return c.closing ? 0 : shared_.budget.Allowance(Unsent(c), limits_.maxPendingOutput);
+  }
 
   // False when the connection was closed.
   bool OnReadable(Connection& c) {
@@ -227,7 +235,7 @@ class Worker {
       long got = ReceiveSome(c.fd, buffer, sizeof buffer);
       if (got > 0) {
         if (!c.draining && !c.closing) c.in.append(buffer, static_cast<size_t>(got));
-        if (c.in.size() > 2 * (limits_.maxRequestLine + limits_.maxHeaderBytes)) break;
+        if (c.in.size() > limits_.maxRequestLine + limits_.maxHeaderBytes) break;  // one request's worth
         // A short read took all there was: the next bytes, if any, wake the loop again.
         if (static_cast<size_t>(got) < sizeof buffer) break;
         continue;
@@ -248,16 +256,20 @@ class Worker {
   // Answers the requests that have come, as far as the limit of unsent output allows.
   void TakeRequests(Connection& c) {
     if (c.closing || c.draining || c.in.empty()) return;
+    SessionLimits limits = limits_;
+    limits.maxPendingOutput = Allowance(c);
+    if (limits.maxPendingOutput == 0) return;
     if (c.outPos > 0) {
       c.out.erase(0, c.outPos);
       c.outPos = 0;
     }
     size_t before = c.out.size();
     currentPeer_ = c.peer;
-    SessionResult result = ProcessInput(c.in, c.out, hooks_, limits_);
+    SessionResult result = ProcessInput(c.in, c.out, hooks_, limits);
     if (result != SessionResult::WAITING) c.closing = true;
     if (result == SessionResult::DONE) c.lastWord = true;
-    if (c.out.size() != before) c.deadline = SteadyMs() + shared_.options.requestTimeoutMs;
+    c.deadline.Queued(SteadyMs(), shared_.options.requestTimeoutMs, before, c.out.size());
+    shared_.budget.Count(c.counted, Unsent(c));
   }
 
   // Writes what is queued, then takes the requests that waited for room; false when the
@@ -268,23 +280,26 @@ class Worker {
         long sent = SendSome(c.fd, c.out.data() + c.outPos, c.out.size() - c.outPos);
         if (sent > 0) {
           c.outPos += static_cast<size_t>(sent);
-          c.deadline = SteadyMs() + shared_.options.requestTimeoutMs;  // the client reads
+          c.deadline.Taken(SteadyMs(), shared_.options.requestTimeoutMs, static_cast<size_t>(sent), Unsent(c));
           continue;
         }
         if (sent == IO_WOULD_BLOCK) break;
         return Close(c);
       }
-      if (Unsent(c) >= limits_.maxPendingOutput || c.in.empty() || c.closing) break;
+      shared_.budget.Count(c.counted, Unsent(c));
+      if (c.in.empty() || Allowance(c) == 0) break;
       size_t queued = c.out.size();
       TakeRequests(c);
       if (c.out.size() == queued) break;
     }
     // A peer that has shut its side gets the replies to every request it sent (also those held
     // back while output waited), then the close; what is left is an unfinished request.
-    if (c.peerDone && Unsent(c) < limits_.maxPendingOutput) c.closing = true;
+    if (c.peerDone && (c.in.empty() || Allowance(c) > 0)) c.closing = true;
     if (Unsent(c) == 0) {
       c.out.clear();
       c.outPos = 0;
+      freed_.Shrink(c.out);
+      if (c.in.empty()) freed_.Shrink(c.in);
       if (c.closing && !c.draining) {
         // Nothing came after a one-line request, and such a client sends nothing more: with nothing
         // unread, the close ends the reply as the drain below would, at less cost.
@@ -293,7 +308,7 @@ class Worker {
         // the peer never turn our close into a reset that could cut the reply short.
         ShutdownSending(c.fd);
         c.draining = true;
-        c.deadline = SteadyMs() + DRAIN_MS;
+        c.deadline.EndAt(SteadyMs() + DRAIN_MS);
       }
     }
     return Watch(c);
@@ -302,7 +317,7 @@ class Worker {
   // Reads only while there is room for more output (a client that sends requests without
   // reading the replies is held by TCP), writes while output waits.
   bool Watch(Connection& c) {
-    c.reading = c.draining || (!c.closing && !c.peerDone && Unsent(c) < limits_.maxPendingOutput);
+    c.reading = c.draining || (!c.peerDone && Allowance(c) > 0);
     c.writing = Unsent(c) > 0;
     if (!poller_.Watch(c.fd, c.reading, c.writing)) return Close(c);
     return true;
@@ -310,6 +325,8 @@ class Worker {
 
   bool Close(Connection& c) {
     SocketHandle fd = c.fd;
+    shared_.budget.Count(c.counted, 0);
+    freed_.Add(c.in.capacity() + c.out.capacity());
     poller_.Forget(fd);
     CloseSocket(fd);
     connections_.erase(fd);
@@ -323,9 +340,10 @@ class Worker {
     int64_t now = SteadyMs();
     std::vector<SocketHandle> late;
     for (auto& entry : connections_) {
-      if (entry.second.deadline <= now) late.push_back(entry.first);
+      if (entry.second.deadline.Passed(now)) late.push_back(entry.first);
     }
     for (SocketHandle fd : late) Close(connections_[fd]);
+    freed_.ReturnIfMuch();
   }
 
   Server::Shared& shared_;
@@ -339,6 +357,7 @@ class Worker {
   SessionHooks hooks_;
   SessionLimits limits_;
   std::string currentPeer_;
+  FreedMemory freed_;
 };
 
 }  // namespace
@@ -361,21 +380,22 @@ bool ParseListenAddress(const std::string& text, std::string& address, uint16_t&
   return true;
 }
 
-Server::Server(ServerOptions options) : shared_(new Shared) { shared_->options = std::move(options); }
+Server::Server(ServerOptions options) : shared_(new Shared(std::move(options))) {}
 
 Server::~Server() { Stop(); }
 
 bool Server::Start(std::string& error) {
   Shared& s = *shared_;
+  // Binary: the logs hold the same bytes on every system (a request line as received, LF ends).
   if (!s.options.logPath.empty()) {
-    s.log = std::fopen(s.options.logPath.c_str(), "a");
+    s.log = std::fopen(s.options.logPath.c_str(), "ab");
     if (s.log == nullptr) {
       error = "cannot open log " + s.options.logPath + ": " + std::strerror(errno);
       return false;
     }
   }
   if (!s.options.accessLogPath.empty()) {
-    s.accessLog = std::fopen(s.options.accessLogPath.c_str(), "a");
+    s.accessLog = std::fopen(s.options.accessLogPath.c_str(), "ab");
     if (s.accessLog == nullptr) {
       error = "cannot open access log " + s.options.accessLogPath + ": " + std::strerror(errno);
       return false;
@@ -388,7 +408,7 @@ bool Server::Start(std::string& error) {
   ParseIPv4(s.options.address, address);
   bool inUse = false, denied = false;
   std::string why;
-  s.listenFd = ListenOn(address, s.options.port, why, inUse, denied);
+  s.listenFd = ListenOn(address, s.options.port, s.options.sendBufferBytes, why, inUse, denied);
   if (s.listenFd == NO_SOCKET) {
     error = ListenFailure(s.options.address, s.options.port, why, inUse, denied);
     return false;
@@ -425,3 +445,5 @@ void Server::Stop() {
 uint16_t Server::port() const { return shared_->port; }
 
 std::string Server::address() const { return shared_->options.address; }
+
+size_t Server::queuedOutput() const { return shared_->budget.total(); }

@@ -18,6 +18,8 @@ struct ServerOptions {
   int requestTimeoutMs = 10000;
   size_t maxRequestLine = 8192;
   size_t maxPendingOutput = 262144;  // per connection: replies not yet read by the client
+  size_t maxTotalOutput = 32u << 20; // all connections together (see OutputBudget)
+  int sendBufferBytes = 0;           // the sockets' send buffer; 0: the system's (tests make it small)
   int queryBudgetMs = 2000;          // a catalog query running longer is ended with an error page
 };
 
@@ -34,6 +36,8 @@ class Server {
   void Stop();
   uint16_t port() const;
   std::string address() const;
+  // The replies queued for all connections together and not yet handed to the system.
+  size_t queuedOutput() const;
 
   struct Shared;
 

@@ -35,6 +35,22 @@ bool ParseInt32(const std::string& text, bool negativeOk, int32_t& out) {
   return true;
 }
 
+// The most character data an Item field may hold (see catalog.h); 0 for fields the catalog does
+// not keep, whose text is not gathered at all.
+size_t FieldLimit(const std::string& field) {
+  if (field == "Name") return MAX_TITLE_BYTES;
+  if (field == "Description") return MAX_DESCRIPTION_BYTES;
+  for (const char* name : {"Category", "Location", "Country", "Number_of_Bids", "Currently", "First_Bid", "Buy_Price",
+                           "Started", "Ends"}) {
+    if (field == name) return MAX_SHORT_FIELD_BYTES;
+  }
+  return 0;
+}
+
+// Expat hands over character data in pieces, but holds a tag (with its attributes), a comment or
+// any other markup whole until it ends: a file whose markup runs on this far is refused.
+const int64_t MAX_MARKUP_BYTES = 1 << 20;
+
 struct ReaderState {
   const std::function<bool(const CatalogItem&)>* take = nullptr;
   XML_Parser parser = nullptr;
@@ -43,6 +59,8 @@ struct ReaderState {
   bool stopped = false;
   std::string field;      // name of the Item field being read, "" when none
   std::string text;       // its character data (UTF-8)
+  size_t limit = 0;       // the most `text` may hold
+  int64_t lastEvent = 0;  // where in the input the last element or text was reported
   CatalogItem item;
   std::string error;
 };
@@ -61,6 +79,7 @@ void Fail(ReaderState& state, const std::string& message) {
 
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   ReaderState& state = *static_cast<ReaderState*>(data);
+  state.lastEvent = XML_GetCurrentByteIndex(state.parser);
   ++state.depth;
   if (state.depth == 1 && std::strcmp(name, "Items") != 0) {
     Fail(state, std::string("not an auction file: its root element is <") + name + ">, not <Items>");
@@ -80,9 +99,15 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
   } else if (state.inItem && state.depth == 3) {
     state.field = name;
     state.text.clear();
+    state.limit = FieldLimit(state.field);
     if (state.field == "Seller") {
       const char* user = Attribute(attributes, "UserID");
       const char* rating = Attribute(attributes, "Rating");
+      if (user != nullptr && std::strlen(user) > MAX_SHORT_FIELD_BYTES) {
+        Fail(state, "item " + std::to_string(state.item.id) + ": Seller UserID is longer than " +
+                        std::to_string(MAX_SHORT_FIELD_BYTES) + " bytes");
+        return;
+      }
       state.item.seller = Utf8ToCp1252(user != nullptr ? user : "");
       if (rating != nullptr && !ParseInt32(rating, true, state.item.rating)) {
         Fail(state, "item " + std::to_string(state.item.id) + ": seller rating " + rating +
@@ -128,6 +153,7 @@ void StoreField(ReaderState& state) {
 
 void XMLCALL OnEnd(void* data, const XML_Char*) {
   ReaderState& state = *static_cast<ReaderState*>(data);
+  state.lastEvent = XML_GetCurrentByteIndex(state.parser);
   // Expat may still report the end of an empty element after a stop: nothing more is taken then.
   if (!state.error.empty()) return;
   if (state.inItem && state.depth == 3 && !state.field.empty()) {
@@ -145,7 +171,14 @@ void XMLCALL OnEnd(void* data, const XML_Char*) {
 
 void XMLCALL OnText(void* data, const XML_Char* text, int length) {
   ReaderState& state = *static_cast<ReaderState*>(data);
-  if (state.inItem && state.depth == 3 && !state.field.empty()) state.text.append(text, length);
+  state.lastEvent = XML_GetCurrentByteIndex(state.parser);
+  if (!state.inItem || state.depth != 3 || state.field.empty() || state.limit == 0 || !state.error.empty()) return;
+  if (state.text.size() + static_cast<size_t>(length) > state.limit) {
+    // Gathered no further: the item is refused, however much more of the field follows.
+    return Fail(state, "item " + std::to_string(state.item.id) + ": " + state.field + " is longer than " +
+                           std::to_string(state.limit) + " bytes");
+  }
+  state.text.append(text, length);
 }
 
 }  // namespace
@@ -190,6 +223,7 @@ bool ParseAuction(const std::string& name, const std::function<bool(const Catalo
   XML_SetCharacterDataHandler(state.parser, OnText);
   std::vector<char> buffer(1 << 16);
   bool ok = true;
+  int64_t fed = 0;
   for (;;) {
     std::string readError;
     int got = read(buffer.data(), static_cast<int>(buffer.size()), readError);
@@ -207,6 +241,14 @@ bool ParseAuction(const std::string& name, const std::function<bool(const Catalo
       break;
     }
     if (got == 0) break;
+    fed += got;
+    if (fed - state.lastEvent > MAX_MARKUP_BYTES) {
+      ok = false;
+      error = name + ":" + std::to_string(XML_GetCurrentLineNumber(state.parser)) + ": " +
+              (state.inItem ? "item " + std::to_string(state.item.id) + ": " : std::string()) +
+              "markup (a tag, its attributes or a comment) longer than " + std::to_string(MAX_MARKUP_BYTES) + " bytes";
+      break;
+    }
   }
   XML_ParserFree(state.parser);
   return ok;

@@ -117,6 +117,60 @@ TEST(CatalogState, CatalogThatCannotAnswerGives503) {
             "blue vase 0");  // what still can be answered is
 }
 
+// A catalog that lost a table, or whose schema cannot be read, is called damaged with the reason,
+// by serve and by categories alike.
+TEST(CatalogState, DamagedCatalogIsCalledDamaged) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    const char* damage;  // SQL on the catalog, or "" for a byte of the stored schema changed
+    const char* reason;
+  } cases[] = {
+      {"dropped.db", "DROP TABLE categories", "no such table: categories"},
+      {"schema.db", "", "malformed database schema"},
+  };
+  for (const Case& c : cases) {
+    std::string db = dir.File(c.name);
+    ImportFixture(dir.path(), db, Vases());
+    sqlite3* damage = OpenDb(db);
+    if (*c.damage != '\0') Sql(damage, c.damage);
+    else Sql(damage, "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = 'CREATE TABLX categories(id)' "
+                     "WHERE name = 'categories'; PRAGMA writable_schema=OFF;");
+    sqlite3_close(damage);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"categories", "--db", db},
+                                                 {"serve", "--db", db, "--listen", "127.0.0.1:0"}}) {
+      CommandResult r = RunLotsite(args);
+      EXPECT_EQ(r.status, 1) << c.name << " " << args[0];
+      EXPECT_NE(r.err.find("catalog " + db + " is damaged: "), std::string::npos) << args[0] << ": " << r.err;
+      EXPECT_NE(r.err.find(c.reason), std::string::npos) << args[0] << ": " << r.err;
+    }
+  }
+}
+
+// Fields longer than an import takes (a catalog written some other way) are shown only up to the
+// limits, so that no page outgrows its bound.
+TEST(CatalogState, OversizedFieldsCannotGrowAPage) {
+  TempDir dir;
+  std::string db = dir.File("o.db");
+  ImportFixture(dir.path(), db, Vases());
+  sqlite3* writer = OpenDb(db);
+  Sql(writer, "UPDATE items SET description = printf('%.*c', 3000000, 'd'), title = 'blue vase ' || "
+              "printf('%.*c', 200000, 't'), location = printf('%.*c', 200000, 'l'), "
+              "seller = printf('%.*c', 200000, 's') WHERE id = 10");
+  sqlite3_close(writer);
+  SiteProcess site(db, FIXTURE_CLOCK);
+  ASSERT_GT(site.port(), 0);
+  std::string item = OneLineRequest(site.port(), "GET /aw-cgi/eBayISAPI.dll?ViewItem&item=10");
+  EXPECT_NE(item.find(std::string(65536, 'd')), std::string::npos);
+  EXPECT_LT(item.size(), 80000u);
+  std::string list = OneLineRequest(site.port(), VASE_SEARCH);
+  EXPECT_EQ(HarvestItemNumbers(list).size(), 6u);
+  EXPECT_LT(list.size(), 20000u);
+  std::string listing = OneLineRequest(site.port(), "GET /aw/listings/list/category0/page1.html");
+  EXPECT_EQ(HarvestItemNumbers(listing).size(), 6u);
+  EXPECT_LT(listing.size(), 20000u);
+}
+
 // A query past its time budget is ended with a 503 page; within the budget the same query answers.
 TEST(CatalogState, QueryPastItsTimeBudgetIsEnded) {
   Catalog catalog;

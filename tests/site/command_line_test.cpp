@@ -31,6 +31,12 @@ TEST(CommandLine, BadUsageExitsWith2AndFailuresWith1) {
       {{"serve", "--db", dir.File("a.db"), "--clock", "2001-12-20 24:00:00"}, 2},
       {{"generate", "--db", dir.File("a.db"), "--items", "1", "--seed", "1", "--clock", "2001-02-30 00:00:00"}, 2},
       {{"serve", "--db", dir.File("a.db"), "--bogus", "1"}, 2},
+      {{"serve", "--db", dir.File("a.db"), "--threads", "0"}, 2},
+      {{"serve", "--db", dir.File("a.db"), "--threads", "257"}, 2},
+      {{"serve", "--db", dir.File("a.db"), "--threads", "100000"}, 2},
+      {{"serve", "--db", dir.File("a.db"), "--request-timeout", "0"}, 2},
+      {{"serve", "--db", dir.File("a.db"), "--request-timeout", "1.5s"}, 2},
+      {{"serve", "--db", dir.File("a.db"), "--request-timeout", "0.0001"}, 2},
       {{"categories", "--db", dir.File("missing.db")}, 1},
       {{"serve", "--db", dir.File("missing.db"), "--listen", "127.0.0.1:0"}, 1},
       {{"import", "--db", dir.File("a.db"), dir.File("missing.xml")}, 1},
@@ -42,6 +48,8 @@ TEST(CommandLine, BadUsageExitsWith2AndFailuresWith1) {
     EXPECT_EQ(r.status, c.status) << shown << r.err;
     EXPECT_FALSE(r.err.empty()) << shown;
   }
+  CommandResult threads = RunLotsite({"serve", "--db", dir.File("a.db"), "--threads", "100000"});
+  EXPECT_NE(threads.err.find("--threads wants a number from 1 to 256"), std::string::npos) << threads.err;
   for (const char* command : {"import", "generate", "categories", "serve"}) {
     CommandResult r = RunLotsite({command, "--help"});
     EXPECT_EQ(r.status, 0);
@@ -77,6 +85,17 @@ TEST(CommandLine, ImportRefusesWhatTheCatalogCannotHold) {
       {"minus.xml", item("<Number_of_Bids>-1</Number_of_Bids>"), {"minus.xml", "item 5", "bids"}},
       {"rating.xml", item("", "<Seller UserID=\"u\" Rating=\"-99999999999\"/>"), {"rating.xml", "item 5", "rating"}},
       {"empty.xml", "", {"empty.xml", "no element found"}},
+      // Each field past its limit, which real auctions are far from; the item and the field named.
+      {"title.xml", item("<Name>" + std::string(1025, 't') + "</Name>"), {"title.xml", "item 5", "Name is longer than 1024 bytes"}},
+      {"description.xml", item("<Description>" + std::string(65537, 'd') + "</Description>"),
+       {"description.xml", "item 5", "Description is longer than 65536 bytes"}},
+      {"category.xml", item("<Category>" + std::string(257, 'c') + "</Category>"), {"item 5", "Category is longer than 256"}},
+      {"location.xml", item("<Location>" + std::string(257, 'l') + "</Location>"), {"item 5", "Location is longer than 256"}},
+      {"country.xml", item("<Country>" + std::string(257, 'c') + "</Country>"), {"item 5", "Country is longer than 256"}},
+      {"amount.xml", item("<Currently>$" + std::string(300, '1') + "</Currently>"), {"item 5", "Currently is longer than 256"}},
+      {"seller.xml", item("", "<Seller UserID=\"" + std::string(257, 'u') + "\" Rating=\"5\"/>"),
+       {"item 5", "Seller UserID is longer than 256"}},
+      {"markup.xml", item("<Bids note=\"" + std::string(2 << 20, 'b') + "\"/>"), {"markup.xml", "item 5", "markup", "longer than"}},
   };
   for (const Case& c : cases) {
     std::ofstream(dir.File(c.name)) << c.text;
@@ -89,8 +108,10 @@ TEST(CommandLine, ImportRefusesWhatTheCatalogCannotHold) {
   // At the bounds themselves the items are taken.
   std::string levels;
   for (int i = 0; i < 32; ++i) levels += "<Category>c" + std::to_string(i) + "</Category>";
-  std::ofstream(dir.File("edge.xml")) << item(levels + "<Number_of_Bids>2147483647</Number_of_Bids>",
-                                              "<Seller UserID=\"u\" Rating=\"-2147483648\"/>");
+  std::ofstream(dir.File("edge.xml")) << item(levels + "<Number_of_Bids>2147483647</Number_of_Bids><Name>" +
+                                                  std::string(1024, 't') + "</Name><Description>" +
+                                                  std::string(65536, 'd') + "</Description>",
+                                              "<Seller UserID=\"" + std::string(256, 'u') + "\" Rating=\"-2147483648\"/>");
   CommandResult r = RunLotsite({"import", "--db", dir.File("edge.db"), dir.File("edge.xml")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "lotsite: imported 1 item from 1 file\n");
@@ -98,6 +119,8 @@ TEST(CommandLine, ImportRefusesWhatTheCatalogCannotHold) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].bids, 2147483647);
   EXPECT_EQ(rows[0].rating, -2147483647 - 1);
+  EXPECT_EQ(rows[0].title.size(), 1024u);
+  EXPECT_EQ(rows[0].description.size(), 65536u);
 }
 
 TEST(CommandLine, ImportingAnItemAgainReplacesIt) {

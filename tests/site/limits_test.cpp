@@ -8,14 +8,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <thread>
 
 #include "catalog_rows.h"
 #include "fixture_catalog.h"
+#include "server.h"
 #include "site_harness.h"
+#include "site_time.h"
 
 namespace {
 
@@ -170,6 +174,21 @@ TEST_F(Limits, RefusedRequests) {
   EXPECT_EQ(HttpStatus(old.ReadToClose(3000)), 200);
 }
 
+// A client whose first bytes cannot begin a request (a browser speaking TLS to the plain port) is
+// closed at once, not held until the request timeout (1 s here).
+TEST_F(Limits, ConnectionThatCannotBeARequestIsClosedAtOnce) {
+  Client client(port());
+  // The start of a TLS ClientHello: record type 22, version 3.1, a length, handshake type 1.
+  ASSERT_TRUE(client.Send(std::string("\x16\x03\x01\x00\xc8\x01\x00\x00\xc4\x03\x03", 11)));
+  auto start = std::chrono::steady_clock::now();
+  bool closed = false;
+  EXPECT_EQ(client.ReadToClose(900, &closed), "");
+  EXPECT_TRUE(closed) << "still open after 900 ms";
+  std::printf("closed after %lld ms\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - start).count()));
+  ExpectStillServing("a TLS handshake");
+}
+
 // Clients that send a byte now and then never hold up the one-line requests, and are cut at the
 // request timeout although they keep sending.
 TEST_F(Limits, DrippingClientsAreCutAtTheTimeout) {
@@ -190,6 +209,116 @@ TEST_F(Limits, DrippingClientsAreCutAtTheTimeout) {
     if (!closed) ++open;
   }
   EXPECT_EQ(open, 0) << "connections still open after twice the request timeout";
+}
+
+// Clients that pipeline requests and then take their replies a trickle at a time are cut within
+// twice the request timeout, however steadily they read; a client that reads at its own pace on
+// the same server gets every reply. The server runs in this process with a small send buffer, so
+// that each trickle lets it send a little more (as a machine short of socket memory does).
+TEST(LimitsOfReaders, TrickleReadersAreCutAndReadersAreNot) {
+  TempDir dir;
+  ImportFixture(dir.path(), dir.File("r.db"), {FixtureItem{7, "Brass lamp", {"Lamps"}, "$12.50"}});
+  ServerOptions options;
+  options.dbPath = dir.File("r.db");
+  options.port = 0;
+  SiteTime at = 0;
+  ASSERT_TRUE(ParseClockText(FIXTURE_CLOCK, at));
+  options.clock = SiteClock::Frozen(at);
+  options.threads = 2;
+  options.requestTimeoutMs = 200;
+  options.sendBufferBytes = 4096;
+  Server server(options);
+  std::string error;
+  ASSERT_TRUE(server.Start(error)) << error;
+  std::string request = std::string(ITEM_LINE) + " HTTP/1.1\r\nHost: x\r\n\r\n";
+  std::string requests;
+  for (int i = 0; i < 3000; ++i) requests += request;  // replies of far more than any socket buffer
+  std::vector<std::unique_ptr<Client>> trickles;
+  for (int i = 0; i < 4; ++i) {
+    trickles.emplace_back(new Client(server.port(), 4096));
+    ASSERT_TRUE(trickles.back()->connected());
+    send(trickles.back()->fd(), requests.data(), requests.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  }
+  auto start = std::chrono::steady_clock::now();
+  const int watchMs = 15 * options.requestTimeoutMs;
+  std::vector<int> cutAfterMs(trickles.size(), -1);
+  size_t open = trickles.size();
+  char buffer[1024];
+  while (open > 0 && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(watchMs)) {
+    for (size_t i = 0; i < trickles.size(); ++i) {  // 1 KB every 5 ms from each: about 200 KB/s
+      if (cutAfterMs[i] >= 0) continue;
+      ssize_t n = recv(trickles[i]->fd(), buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+        cutAfterMs[i] = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::steady_clock::now() - start).count());
+        --open;
+      }
+    }
+    Pause(5);
+  }
+  for (size_t i = 0; i < trickles.size(); ++i) {
+    // The bound itself (twice the timeout) is measured with many clients by bench/site/slow_readers.py.
+    EXPECT_GE(cutAfterMs[i], 0) << "trickle reader " << i << " still open after " << watchMs << " ms";
+    std::printf("trickle reader %zu cut after %d ms (request timeout %d ms)\n", i, cutAfterMs[i],
+                options.requestTimeoutMs);
+  }
+  Client reader(server.port());
+  std::string some = requests.substr(0, 300 * request.size());  // more replies than one connection may queue
+  std::thread sender([&] { reader.Send(some); });
+  size_t replies = 0;
+  for (std::string reply = reader.ReadHttpReply(2000); !reply.empty(); reply = reader.ReadHttpReply(2000)) {
+    if (HttpStatus(reply) == 200) ++replies;
+    if (replies == 300) break;
+  }
+  sender.join();
+  EXPECT_EQ(replies, 300u);
+  server.Stop();
+}
+
+// Output queued for all connections together stays near its bound, however many clients pipeline
+// without reading; a new client is still answered, and the pipelining ones get every reply once
+// they read.
+TEST(LimitsOfReaders, OutputForAllConnectionsIsBounded) {
+  TempDir dir;
+  ImportFixture(dir.path(), dir.File("b.db"), {FixtureItem{7, "Brass lamp", {"Lamps"}, "$12.50"}});
+  ServerOptions options;
+  options.dbPath = dir.File("b.db");
+  options.port = 0;
+  SiteTime at = 0;
+  ASSERT_TRUE(ParseClockText(FIXTURE_CLOCK, at));
+  options.clock = SiteClock::Frozen(at);
+  options.threads = 2;
+  options.sendBufferBytes = 4096;  // so that the replies wait in the server, not in the system
+  options.maxTotalOutput = 256 * 1024;
+  Server server(options);
+  std::string error;
+  ASSERT_TRUE(server.Start(error)) << error;
+  std::string request = std::string(ITEM_LINE) + " HTTP/1.1\r\nHost: x\r\n\r\n";
+  std::string requests;
+  for (int i = 0; i < 400; ++i) requests += request;
+  std::vector<std::unique_ptr<Client>> clients;
+  for (int i = 0; i < 8; ++i) {
+    clients.emplace_back(new Client(server.port(), 4096));
+    ASSERT_TRUE(clients.back()->Send(requests));
+  }
+  size_t most = 0;
+  for (int i = 0; i < 30; ++i) {
+    most = std::max(most, server.queuedOutput());
+    Pause(10);
+  }
+  // The bound, one reply for each connection and what each thread takes between two looks.
+  EXPECT_GT(most, 0u);
+  EXPECT_LT(most, options.maxTotalOutput + 8 * 8192 + 2 * (options.maxPendingOutput + 8192));
+  Client fresh(server.port());
+  ASSERT_TRUE(fresh.Send(request));
+  EXPECT_EQ(HttpStatus(fresh.ReadHttpReply(2000)), 200);
+  for (auto& client : clients) {
+    size_t replies = 0;
+    while (replies < 400 && HttpStatus(client->ReadHttpReply(2000)) == 200) ++replies;
+    EXPECT_EQ(replies, 400u);
+  }
+  EXPECT_EQ(server.queuedOutput(), 0u);
+  server.Stop();
 }
 
 // A query of one word thousands of times, of thousands of tokens or of thousands of words is

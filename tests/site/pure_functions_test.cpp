@@ -311,7 +311,23 @@ TEST(PureFunctions, RequestProtocol) {
       {"GET " + longTarget + " HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 414 URI Too Long\r\n", SessionResult::CLOSE, 414},
       {"GET " + longTarget + " HTTP/1.0\r\n\r\n", "HTTP/1.0 414 ", SessionResult::CLOSE, 414},
       {"GET " + longTarget, "", SessionResult::WAITING, 0},     // may still become HTTP
-      {std::string(9000, 'G'), "", SessionResult::CLOSE, 400},  // cannot
+      {std::string(9000, 'G'), "", SessionResult::DONE, 400},  // cannot
+      // What cannot begin a request line is refused at once, without waiting for more.
+      {std::string("\x16\x03\x01\x02\x00\x01", 6), "", SessionResult::DONE, 400},  // a TLS ClientHello
+      {"SSH-2.0-OpenSSH_9.2", "", SessionResult::DONE, 400},
+      {"get /x", "", SessionResult::DONE, 400},
+      {"GET x", "", SessionResult::DONE, 400},
+      {"GET  /x", "", SessionResult::DONE, 400},
+      {"G", "", SessionResult::WAITING, 0},
+      {"GET ", "", SessionResult::WAITING, 0},
+      {"GET htt", "", SessionResult::WAITING, 0},
+      {"\r", "", SessionResult::WAITING, 0},
+      // Headers that could be read two ways.
+      {"GET / HTTP/1.1\r\nHost: x\r\nHost: y\r\n\r\n", "HTTP/1.1 400 ", SessionResult::CLOSE, 400},
+      {"GET / HTTP/1.1\r\nHost: x\r\nhost: x\r\n\r\n", "HTTP/1.1 400 ", SessionResult::CLOSE, 400},
+      {std::string("GET / HTTP/1.1\r\nHost: x\r\nX-A: a\0b\r\n\r\n", 37), "HTTP/1.1 400 ", SessionResult::CLOSE, 400},
+      {"GET / HTTP/1.1\r\nHost: x\r\nX-A: a\rX-B: b\r\n\r\n", "HTTP/1.1 400 ", SessionResult::CLOSE, 400},
+      {"GET / HTTP/1.1\r\nHost: x\ry\r\n\r\n", "HTTP/1.1 400 ", SessionResult::CLOSE, 400},
       {"GET / HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 200 OK\r\n", SessionResult::WAITING, 200},
       {"GET / HTTP/1.1\r\n\r\n", "HTTP/1.1 400 ", SessionResult::CLOSE, 400},
       {"GET / HTTP/1.0\r\n\r\n", "HTTP/1.0 200 ", SessionResult::CLOSE, 200},

@@ -195,13 +195,18 @@ TEST_F(Requests, OneLineReplyIsTheSameWhateverFollowsTheLine) {
   EXPECT_TRUE(closed);
 }
 
-TEST(SiteProcessLife, StopsCleanlyOnSigterm) {
+// SIGTERM (lotsite.exe under Wine: Ctrl-C) ends it cleanly: exit status 0, and its catalog
+// connections closed, which takes away the write-ahead log files that a killed server leaves.
+TEST(SiteProcessLife, StopsCleanlyWhenAskedTo) {
   TempDir dir;
   ImportFixture(dir.path(), dir.File("s.db"), {FixtureItem{7, "Brass lamp", {"Lamps"}, "$12.50"}});
   SiteProcess site(dir.File("s.db"), FIXTURE_CLOCK);
   Client open(site.port());
   open.Send("GET / HTTP/1.1\r\n");  // a connection in the middle of a request
+  EXPECT_EQ(access(dir.File("s.db-shm").c_str(), F_OK), 0) << "the catalog is not open in WAL mode";
   EXPECT_EQ(site.Stop(), 0);
+  EXPECT_NE(access(dir.File("s.db-wal").c_str(), F_OK), 0);
+  EXPECT_NE(access(dir.File("s.db-shm").c_str(), F_OK), 0);
 }
 
 }  // namespace

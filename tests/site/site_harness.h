@@ -71,7 +71,8 @@ class SiteProcess {
 // A connected loopback socket, closed at the end.
 class Client {
  public:
-  explicit Client(uint16_t port);
+  // `receiveBuffer` > 0 sets the socket's receive buffer (SO_RCVBUF) before it connects.
+  explicit Client(uint16_t port, int receiveBuffer = 0);
   ~Client();
   bool connected() const { return fd_ >= 0; }
   bool Send(const std::string& bytes);
