@@ -30,7 +30,7 @@ catalog() {
   local files=() key db
   mapfile -t files < <(LC_ALL=C ls "$DATA"/items-*.xml.gz 2>/dev/null)
   [ "${#files[@]}" -gt 0 ] || fail "no auction files in $DATA"
-  key="$( (cd "$DATA" && sha256sum "${files[@]##*/}"; sha256sum < "$LINUX_BIN/lotsite"; sha256sum < "${BASH_SOURCE[0]}") |
+  key="$( (sha256sum < "$LINUX_BIN/lotsite"; sha256sum < "${BASH_SOURCE[0]}"; cd "$DATA" && sha256sum "${files[@]##*/}") |
          sha256sum | cut -c1-16)"
   db="$WORK/catalog-$key.db"
   if [ ! -f "$db" ]; then
