@@ -1,5 +1,5 @@
 // The window's 35 child controls from their constant table, the two search modes, the resize
-// layout, the label colours, and the status line and error box that the engine calls.
+// layout, the label colours, and the status line that the engine calls.
 #include "program.h"
 
 #include <commctrl.h>
@@ -92,9 +92,9 @@ void ApplySearchMode() {
 }
 
 void LayOutControls(WORD width, WORD height) {
-  Placement moves[LAYOUT_MOVES];
+  ControlMove moves[LAYOUT_MOVES];
   ComputeLayout(width, height, moves);
-  for (const Placement& m : moves) {
+  for (const ControlMove& m : moves) {
     if (program.controls[m.row]) MoveWindow(program.controls[m.row], m.x, m.y, m.width, m.height, TRUE);
   }
   SetColumnWidths(width);
@@ -114,5 +114,3 @@ void ShowStatus(const char* text) {
     SendMessageA(program.controls[ROW_STATUS], SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text));
   }
 }
-
-void ShowError(const char* text) { MessageBoxA(nullptr, text, "ERROR", MB_ICONERROR | MB_OK); }

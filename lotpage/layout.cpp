@@ -7,7 +7,7 @@ int AtLeastZero(int value) { return value < 0 ? 0 : value; }
 
 }  // namespace
 
-void ComputeLayout(uint16_t w, uint16_t h, Placement (&moves)[LAYOUT_MOVES]) {
+void ComputeLayout(uint16_t w, uint16_t h, ControlMove (&moves)[LAYOUT_MOVES]) {
   int width = w, height = h, half = width / 2;
   moves[0] = {4, 0, 0, width, 30};                               // frame behind the mode buttons
   moves[1] = {5, 0, 0, half, 25};                                // "Keyword Search"

@@ -12,13 +12,14 @@
 namespace {
 
 // The page's own line breaks are CR LF on every platform, so the file is written as bytes.
-void Put(std::FILE* file, const std::string& text) {
+// False once a write has failed (a full disk): the page on disk is then cut short.
+bool Put(std::FILE* file, const std::string& text) {
   std::string out;
   for (char c : text) {
     if (c == '\n') out += '\r';
     out += c;
   }
-  std::fwrite(out.data(), 1, out.size(), file);
+  return std::fwrite(out.data(), 1, out.size(), file) == out.size();
 }
 
 // A title is the site's own HTML text and goes out as it is, except that it may not open or
@@ -35,27 +36,34 @@ std::string TitleText(const char* title) {
 
 }  // namespace
 
-int WriteResultsPage(const char* fileName) {
+PageWrite WriteResultsPage(const char* fileName) {
   std::FILE* file = std::fopen(fileName, "wb");
   if (!file) {
     ShowError("Could not write the html file");
-    return 0;
+    return PAGE_NOT_OPENED;
   }
-  Put(file, "<HTML>\n<HEAD>\n<TITLE> Search Results </TITLE>\n");
-  Put(file, "<BODY><BR><BR>\n");
-  Put(file, StringPrintf("<TABLE WIDTH=%c100%c%c CELLSPACING=%c5%c BORDER=%c2%c >", '"', '%', '"', '"', '"', '"', '"'));
+  bool whole = Put(file, "<HTML>\n<HEAD>\n<TITLE> Search Results </TITLE>\n");
+  whole = whole && Put(file, "<BODY><BR><BR>\n");
+  whole = whole && Put(file, StringPrintf("<TABLE WIDTH=%c100%c%c CELLSPACING=%c5%c BORDER=%c2%c >", '"', '%', '"', '"', '"', '"', '"'));
   const SearchRun& run = searchRun;
   int32_t count = run.resultCount < run.capacity ? run.resultCount : run.capacity;
-  for (int32_t i = 0; run.results && i < count; ++i) {
+  for (int32_t i = 0; whole && run.results && i < count; ++i) {
     const ItemResult& r = run.results[i];
     char address[400];
     FormatItemAddress(address, sizeof address, r.itemNumber);
-    Put(file, StringPrintf("<TR>\n<TD>\n <A HREF=%c%s%c>", '"', address, '"'));
-    Put(file, TitleText(r.title) + "</A>\n</TD>\n");
-    Put(file, StringPrintf("<TD>$%f</TD><TD> Bids:%i</TD><TD> Seller:%i</TD></TR>\n", static_cast<double>(r.price),
-                     static_cast<int>(r.bids), static_cast<int>(r.feedback)));
+    whole = Put(file, StringPrintf("<TR>\n<TD>\n <A HREF=%c%s%c>", '"', address, '"')) &&
+            Put(file, TitleText(r.title) + "</A>\n</TD>\n") &&
+            Put(file, StringPrintf("<TD>$%f</TD><TD> Bids:%i</TD><TD> Seller:%i</TD></TR>\n",
+                                   static_cast<double>(r.price), static_cast<int>(r.bids), static_cast<int>(r.feedback)));
   }
-  Put(file, "</TABLE>\n</BODY>\n</HTML>");
-  std::fclose(file);
-  return 1;
+  whole = whole && Put(file, "</TABLE>\n</BODY>\n</HTML>");
+  // The last bytes reach the disk at the flush, so a full disk may show only there. The flush
+  // is checked on its own: not every C library's fclose reports a failed flush.
+  whole = std::fflush(file) == 0 && whole;
+  whole = std::fclose(file) == 0 && whole;
+  if (!whole) {
+    ShowError("Could not write the html file");
+    return PAGE_CUT;
+  }
+  return PAGE_WRITTEN;
 }

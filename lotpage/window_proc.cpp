@@ -82,9 +82,9 @@ void OnSearch(HWND window) {
 }
 
 void OnBrowser(HWND window) {
-  // The page is opened even when it could not be written: an older one may be there.
-  WriteResultsPage("temp.htm");
-  OpenInBrowser(window, "temp.htm");
+  // A page that could not be created leaves an older one to open; a cut page is never shown as
+  // if it were whole.
+  if (WriteResultsPage("temp.htm") != PAGE_CUT) OpenInBrowser(window, "temp.htm");
 }
 
 void OnButtonOrMenu(HWND window, int id) {

@@ -64,12 +64,16 @@ bool FindCategoryNumber(const std::string& fileName, const std::string& name, in
     problem = "the category file \"" + fileName + "\" cannot be read";
     return false;
   }
+  // A name in the file is one word, so the site's blanks are written there as underscores; a
+  // name typed with blanks means the same entry.
+  std::string typed = name;
+  std::replace(typed.begin(), typed.end(), ' ', '_');
   int matched = -1, caseMatches = 0;
   for (size_t i = 0; i < names.size() && matched < 0; ++i) {
-    if (names[i] == name) matched = static_cast<int>(i);
+    if (names[i] == typed) matched = static_cast<int>(i);
   }
   for (size_t i = 0; i < names.size() && matched < 0; ++i) {
-    if (SameIgnoringCase(names[i], name) && ++caseMatches == 1) number = categoryTable.numbers[i];
+    if (SameIgnoringCase(names[i], typed) && ++caseMatches == 1) number = categoryTable.numbers[i];
   }
   if (matched >= 0) {
     number = categoryTable.numbers[matched];
@@ -77,7 +81,7 @@ bool FindCategoryNumber(const std::string& fileName, const std::string& name, in
   }
   if (caseMatches == 1) return true;
   problem = "no category \"" + Utf8FromWindows1252(name.c_str()) + "\" in \"" + fileName + "\"";
-  std::vector<std::string> closest = ClosestNames(names, name, 3);
+  std::vector<std::string> closest = ClosestNames(names, typed, 3);  // as the file writes them
   for (size_t k = 0; k < closest.size(); ++k) {
     problem += (k ? ", " : "; the closest: ") + Utf8FromWindows1252(closest[k].c_str());
   }

@@ -25,7 +25,7 @@ std::string JsonNumber(float value) {
 
 // A tab-separated field holds no tab or line break; they become blanks.
 std::string TsvField(const char* title) {
-  std::string text = Utf8FromWindows1252(title);
+  std::string text = TerminalSafeUtf8(title);
   for (char& c : text) {
     if (c == '\t' || c == '\n' || c == '\r') c = ' ';
   }
@@ -76,7 +76,7 @@ std::string ResultLine(OutputFormat format, const ItemResult& r) {
              StringPrintf("\t%.2f\t%d\t%d\t%d\t%d\n", static_cast<double>(r.price), r.bids, r.minutesLeft, r.endDate,
                     r.feedback);
     case FORMAT_CSV:
-      return StringPrintf("%d,", r.itemNumber) + CsvField(Utf8FromWindows1252(r.title)) +
+      return StringPrintf("%d,", r.itemNumber) + CsvField(TerminalSafeUtf8(r.title)) +
              StringPrintf(",%.2f,%d,%d,%d,%d\r\n", static_cast<double>(r.price), r.bids, r.minutesLeft, r.endDate,
                     r.feedback);
     case FORMAT_JSON:

@@ -30,9 +30,11 @@ const char SAVED_USAGE[] =
     "  --store FILE   the store to use (default $XDG_DATA_HOME/gavelry/saved-searches.db,\n"
     "                 or ~/.local/share/gavelry/saved-searches.db)\n"
     "\n"
-    "A run that fails (site down, an error) is recorded and the run before stays the baseline.\n"
-    "Exit status as for a search: 0 done, 1 the search or the store failed, 2 bad usage,\n"
-    "130 interrupted.\n";
+    "A run that fails (site down, an error) or is interrupted is recorded, and the run before\n"
+    "stays the baseline.\n"
+    "Exit status as for a search: 0 done, 1 the search or the store failed, 2 bad usage (an\n"
+    "unknown NAME included), 130 interrupted (129 SIGHUP, 143 SIGTERM): the items found until\n"
+    "then are printed, and the run is recorded as interrupted, never as the next run's baseline.\n";
 
 namespace {
 
@@ -74,10 +76,13 @@ bool SplitArguments(int argc, char** argv, SavedArguments& out, std::string& pro
   return true;
 }
 
+// A name is shown in lists and may one day name a file: no path separator, no control character
+// (C1 ones, U+0080..U+009F in UTF-8, included).
 bool ValidName(const std::string& name) {
   if (name.empty() || name.size() > 100 || name[0] == '-') return false;
-  for (unsigned char c : name) {
-    if (c < 0x20 || c == 0x7F) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]), next = i + 1 < name.size() ? name[i + 1] : 0;
+    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || (c == 0xC2 && next >= 0x80 && next < 0xA0)) return false;
   }
   return true;
 }
@@ -96,9 +101,22 @@ struct RunTap : SearchTap {
   void Error(const std::string& text) override { errors += (errors.empty() ? "" : "; ") + text; }
 };
 
+// The words as a shell would take them back: quoted where they hold more than plain characters.
+std::string Joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& w : words) {
+    bool plain = !w.empty() && w.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                   "0123456789-_./,:=+%@") == std::string::npos;
+    std::string quoted = "'";
+    for (char c : w) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    out += (out.empty() ? "" : " ") + (plain ? w : quoted + "'");
+  }
+  return out;
+}
+
 int Save(const SavedArguments& args) {
   if (args.words.empty() || !ValidName(args.words[0])) {
-    return Usage("save", "give a NAME (not starting with \"-\", no control characters) and the search");
+    return Usage("save", "give a NAME (not starting with \"-\", without \"/\", \"\\\" or control characters) and the search");
   }
   std::vector<std::string> search(args.words.begin() + 1, args.words.end());
   for (const std::string& word : search) {
@@ -137,20 +155,8 @@ int Save(const SavedArguments& args) {
     if (exists) return Failure("save", "there is a saved search named \"" + saved.name + "\"; forget it first");
     return Failure("save", problem);
   }
-  return 0;
-}
-
-// The words as a shell would take them back: quoted where they hold more than plain characters.
-std::string Joined(const std::vector<std::string>& words) {
-  std::string out;
-  for (const std::string& w : words) {
-    bool plain = !w.empty() && w.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                   "0123456789-_./,:=+%@") == std::string::npos;
-    std::string quoted = "'";
-    for (char c : w) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    out += (out.empty() ? "" : " ") + (plain ? w : quoted + "'");
-  }
-  return out;
+  std::printf("saved \"%s\": %s\n", saved.name.c_str(), Joined(saved.arguments).c_str());
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 
 int List(const SavedArguments& args) {
@@ -174,7 +180,7 @@ int Forget(const SavedArguments& args) {
   if (!OpenStore(args, store, problem) || !store.Forget(args.words[0], found, problem)) {
     return Failure("forget", problem);
   }
-  if (!found) return Failure("forget", "no saved search named \"" + args.words[0] + "\"");
+  if (!found) return Usage("forget", "no saved search named \"" + args.words[0] + "\"");
   return 0;
 }
 
@@ -228,36 +234,41 @@ int Run(const SavedArguments& args) {
   HealthReport health;  // always kept, so that a later run can tell a drop
   int status = RunSearch(options, &tap, &health);
   if (status == 2) return status;
+  bool interrupted = WasInterrupted(status);
   record.ok = status == 0;
   record.exitStatus = status;
   record.health = health.tally;
 
   if (!record.ok) {
-    record.message = status == 130 ? "interrupted" : tap.errors.empty() ? "the search ended through an error" : tap.errors;
+    record.message = interrupted ? "interrupted" : tap.errors.empty() ? "the search ended through an error" : tap.errors;
     record.health = HealthTally();  // a part of a run tells nothing of the pages' health
   }
+  // An interrupted run keeps the items it found, as a search prints them; it is recorded as
+  // interrupted and never becomes the baseline. A run that failed is kept without its items.
   std::vector<MarkedItem> marked;
   HealthTally earlier;
-  if (!store.RecordRun(name, record, record.ok ? &tap.items : nullptr, marked, earlier, problem)) {
+  if (!store.RecordRun(name, record, record.ok || interrupted ? &tap.items : nullptr, marked, earlier, problem)) {
     return Failure("run", "the run was not recorded: " + problem);
   }
 
   if (run.health) WriteHealthDetails(stderr, health, "health: ");
   if (record.ok) WriteHealthWarnings(stderr, health.tally, &earlier);
-  if (!record.ok) {
-    std::fprintf(stderr, "lotquery run: \"%s\" failed; the last run that succeeded stays the baseline\n",
-                 name.c_str());
-    return status;
-  }
   bool any = false;
   for (const MarkedItem& m : marked) any = any || !run.newOnly || m.change == "new";
-  if (run.newOnly && !any) return status;
-  std::string out = MarkedHeader(run.format);
-  for (const MarkedItem& m : marked) {
-    if (!run.newOnly || m.change == "new") out += MarkedLine(run.format, m);
+  if ((record.ok || interrupted) && (any || !run.newOnly)) {
+    std::string out = MarkedHeader(run.format);
+    for (const MarkedItem& m : marked) {
+      if (!run.newOnly || m.change == "new") out += MarkedLine(run.format, m);
+    }
+    std::fputs(out.c_str(), stdout);
   }
-  std::fputs(out.c_str(), stdout);
-  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
+  bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (!record.ok) {
+    std::fprintf(stderr, "lotquery run: \"%s\" %s; the last run that succeeded stays the baseline\n", name.c_str(),
+                 interrupted ? "was interrupted" : "failed");
+    return status;
+  }
+  return written ? status : 1;
 }
 
 int History(const SavedArguments& args) {

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +13,6 @@
 namespace {
 
 const char SCHEMA[] =
-    "PRAGMA foreign_keys = ON;"
     "CREATE TABLE IF NOT EXISTS searches("
     "  name TEXT PRIMARY KEY, saved_at TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS search_arguments("
@@ -32,6 +32,13 @@ const char SCHEMA[] =
     "CREATE TABLE IF NOT EXISTS run_health("
     "  run INTEGER NOT NULL REFERENCES runs(id) ON DELETE CASCADE, field INTEGER NOT NULL,"
     "  read INTEGER NOT NULL, PRIMARY KEY (run, field));";
+
+// The mark in the file's header that says it is a store of ours ("GvSS"): a file without it is
+// never given our tables, so that --store naming another program's database (the site's
+// catalog) changes nothing there.
+const int32_t STORE_APPLICATION_ID = 0x47765353;
+// The tables of a store made before the mark was written; such a store is taken and marked.
+const char* const STORE_TABLES[] = {"searches", "search_arguments", "runs", "run_items", "run_health"};
 
 const char* const CHANGE_NAMES[5] = {"new", "gone", "price", "bids", "same"};
 
@@ -150,10 +157,49 @@ bool SavedStore::Open(const std::string& path, std::string& problem) {
     return false;
   }
   sqlite3_busy_timeout(db_, 10000);  // two runs from cron at once wait for each other
-  if (!Exec(SCHEMA, problem)) {
+  // Checked and marked in one transaction, so that two first runs at once make one store.
+  if (!Exec("PRAGMA foreign_keys = ON", problem) || !Exec("BEGIN IMMEDIATE", problem)) {
     problem = "cannot use the store " + path + ": " + problem;
     return false;
   }
+  bool ours = false;
+  bool read = IsStore(ours, problem);
+  bool made = read && ours && Exec(SCHEMA, problem) &&
+              Exec(("PRAGMA application_id = " + std::to_string(STORE_APPLICATION_ID)).c_str(), problem) &&
+              Exec("COMMIT", problem);
+  if (!made) {
+    std::string ignored;
+    Exec("ROLLBACK", ignored);
+    problem = read && !ours ? path + " is not a store of saved searches (" + problem + "); give --store another file"
+                            : "cannot use the store " + path + ": " + problem;
+    return false;
+  }
+  return true;
+}
+
+bool SavedStore::IsStore(bool& ours, std::string& problem) {
+  ours = false;
+  Statement mark(db_, "PRAGMA application_id");
+  int64_t id = mark.Step() ? mark.ColumnInt(0) : 0;
+  if (!mark.ok()) return problem = Problem(), false;
+  if (id == STORE_APPLICATION_ID) return ours = true;
+  if (id != 0) {
+    problem = "another program's database";
+    return true;
+  }
+  // Unmarked: an empty database becomes a store; one that holds our tables and no others was
+  // made by an earlier lotquery; anything else belongs to someone else.
+  Statement tables(db_, "SELECT name FROM sqlite_master WHERE type = 'table'");
+  int others = 0;
+  while (tables.Step()) {
+    std::string name = tables.ColumnBytes(0);
+    bool known = false;
+    for (const char* table : STORE_TABLES) known = known || name == table;
+    others += known ? 0 : 1;
+  }
+  if (!tables.ok()) return problem = Problem(), false;
+  ours = others == 0;
+  if (!ours) problem = "it holds tables of another program";
   return true;
 }
 
@@ -265,6 +311,11 @@ bool SavedStore::RecordRun(const std::string& name, RunRecord& run, const std::v
   bool ok = Baseline(name, baseline, problem) && EarlierHealth(name, earlier, problem);
   marked.clear();
   if (ok && found) marked = MarkChanges(baseline, *found);
+  if (!run.ok) {
+    // A part of a run (interrupted) never looked at the rest: nothing in it is gone.
+    marked.erase(std::remove_if(marked.begin(), marked.end(), [](const MarkedItem& m) { return m.change == "gone"; }),
+                 marked.end());
+  }
   if (ok && !InsertRun(name, run, marked)) {
     problem = Problem();
     ok = false;

@@ -46,8 +46,9 @@ class SavedStore {
   SavedStore(const SavedStore&) = delete;
   SavedStore& operator=(const SavedStore&) = delete;
 
-  // Opens (or makes) the file and its tables. Every call below returns false with `problem` set
-  // when the file cannot be read or written.
+  // Opens (or makes) the file and its tables. A file that is not a store (another program's
+  // database, marked or holding other tables) is refused and left as it was. Every call below
+  // returns false with `problem` set when the file cannot be read or written.
   bool Open(const std::string& path, std::string& problem);
   // false with `exists` set when the name is taken.
   bool Save(const SavedSearch& search, bool& exists, std::string& problem);
@@ -61,7 +62,8 @@ class SavedStore {
   bool EarlierHealth(const std::string& name, HealthTally& tally, std::string& problem);
   // One run, in one transaction: the baseline and the earlier runs' health are read, the items
   // found are marked against the baseline (into `marked`) and stored with the run; all of it is
-  // stored, or nothing. A failed run (`found` null) is stored with its message and no items.
+  // stored, or nothing. A failed run (`found` null) is stored with its message and no items; a
+  // run that is not ok but has items (interrupted) keeps them, with no item marked gone.
   bool RecordRun(const std::string& name, RunRecord& run, const std::vector<SeenItem>* found,
                  std::vector<MarkedItem>& marked, HealthTally& earlier, std::string& problem);
   bool Runs(const std::string& name, std::vector<RunRecord>& runs, std::string& problem);
@@ -69,6 +71,8 @@ class SavedStore {
 
  private:
   bool Exec(const char* sql, std::string& problem);
+  // Whether the open database is a store (ours) or may become one; false only on a read error.
+  bool IsStore(bool& ours, std::string& problem);
   bool InsertRun(const std::string& name, RunRecord& run, const std::vector<MarkedItem>& items);
   std::string Problem() const;
   sqlite3* db_ = nullptr;

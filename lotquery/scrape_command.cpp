@@ -46,16 +46,26 @@ bool ParseCount(const char* text, int& count) {
   return true;
 }
 
+// What stopped a page from loading, for the one line that says so.
+struct LoadProblem {
+  const char* step = "open";  // "open", "tell the size of" or "read"
+  int why = 0;                // errno
+};
+
 // One byte more than the file holds, zero-filled, so the text always ends with a NUL; size is
-// what the block holds before that NUL. A file that cannot be opened gets an empty block, and
-// why says what stopped it.
-char* AllocatePageBlock(const char* fileName, int32_t& size, int& why) {
+// what the block holds before that NUL. A file that cannot be opened or sized gets an empty
+// block (the loader then finds the same problem), and problem says what stopped it.
+char* AllocatePageBlock(const char* fileName, int32_t& size, LoadProblem& problem) {
   size = 0;
   if (FILE* f = std::fopen(fileName, "r")) {
-    size = FileSize(f);
+    // A folder opens but cannot be read: that is the reason to give, not its size.
+    bool readable = std::fgetc(f) != EOF || !std::ferror(f);
+    if (!readable) problem = {"read", errno};
+    std::rewind(f);
+    if (readable && (size = FileSize(f)) < 0) problem = {"tell the size of", errno};
     std::fclose(f);
   } else {
-    why = errno;
+    problem = {"open", errno};
   }
   if (size < 0) size = 0;
   return static_cast<char*>(GlobalAlloc(GPTR, static_cast<size_t>(size) + 1));
@@ -64,15 +74,17 @@ char* AllocatePageBlock(const char* fileName, int32_t& size, int& why) {
 // The page of a file in a block of its own (GlobalFree), or nullptr after saying why not.
 char* LoadPage(const char* fileName) {
   int32_t size = 0;
-  int why = 0;
-  char* block = AllocatePageBlock(fileName, size, why);
+  LoadProblem problem;
+  char* block = AllocatePageBlock(fileName, size, problem);
   if (!block) {
     std::fputs("lotquery scrape: not enough memory for the page\n", stderr);
     return nullptr;
   }
-  // The page is read within the block sized for it, even if the file has grown since.
-  if (!LoadWholeFile(fileName, block, size)) {
-    std::fprintf(stderr, "lotquery scrape: cannot open \"%s\": %s\n", fileName, std::strerror(why ? why : errno));
+  // The page is read within the block sized for it, even if the file has grown since; a file
+  // that could not be sized is not taken for an empty page, whatever a second look says.
+  if (!LoadWholeFile(fileName, block, size) || problem.why) {
+    if (!problem.why) problem = {"read", errno};
+    std::fprintf(stderr, "lotquery scrape: cannot %s \"%s\": %s\n", problem.step, fileName, std::strerror(problem.why));
     GlobalFree(block);
     return nullptr;
   }

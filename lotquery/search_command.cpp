@@ -21,7 +21,8 @@
 #include "search_options.h"
 #include "search_reporter.h"
 
-const char SEARCH_USAGE[] =
+// The usage text in two parts, with the line of the listing kinds between them (SearchUsage).
+const char SEARCH_USAGE_HEAD[] =
     "usage: lotquery [options] KEYWORD...          search titles for the keywords\n"
     "       lotquery --listing KIND [options]       walk a category listing\n"
     "       lotquery scrape FILE [--command CMD] [--count N]\n"
@@ -32,8 +33,8 @@ const char SEARCH_USAGE[] =
 #else
     "       lotquery save|saved|forget|run|history ...  saved searches (lotquery run --help)\n"
 #endif
-    "\n"
-    "  --listing KIND     endtoday, newtoday, list, going, completed (or 0..4)\n"
+    "\n";
+const char SEARCH_USAGE_OPTIONS[] =
     "  --category C       category number, or a name from the category file (required for --listing)\n"
     "  --category-file F  the category file that names are looked up in (default: category)\n"
     "  --max-price X      drop items priced above X (a plain decimal: 25, 1,234.50)\n"
@@ -58,33 +59,37 @@ const char SEARCH_USAGE[] =
     "At the end one line on standard error says how many items were shown, how many item pages\n"
     "were read and how long it took (not with --trace).\n"
     "Exit status: 0 the search ended with \"End of search\", 1 it ended through an error (or the\n"
-    "output was closed), 2 bad usage, 130 interrupted.\n";
+    "output was closed), 2 bad usage, 130 interrupted by Ctrl-C (129 by SIGHUP, 143 by SIGTERM;\n"
+    "the rows found until then are printed).\n";
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t interrupted = 0;  // the signal that stopped the search, or 0
 HWND eventWindow = nullptr;
 
 #ifdef _WIN32
 BOOL WINAPI OnConsoleControl(DWORD) {
-  interrupted = 1;
+  interrupted = SIGINT;
   WakeMessageLoop(eventWindow);
   return TRUE;
 }
 void CatchInterrupt() { SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
 #else
-void OnInterrupt(int) {
-  interrupted = 1;
+void OnInterrupt(int signal) {
+  interrupted = signal;
   WakeMessageLoop(eventWindow);
 }
-void CatchInterrupt() { std::signal(SIGINT, OnInterrupt); }
+// Ctrl-C, a kill and a closed terminal all stop the search the same way: what was found stays.
+void CatchInterrupt() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnInterrupt);
+}
 #endif
 
 using Clock = std::chrono::steady_clock;
 
 enum LoopEnd {
   LOOP_DONE,           // no request outstanding: the search ended by itself
-  LOOP_INTERRUPTED,    // Ctrl-C
+  LOOP_INTERRUPTED,    // Ctrl-C, SIGTERM or SIGHUP
   LOOP_TIMED_OUT,      // the connection sent nothing for the whole timeout
   LOOP_OUTPUT_CLOSED,  // standard output went away: nobody reads the rows
 };
@@ -116,9 +121,14 @@ std::string Plural(int n, const char* word) { return std::to_string(n) + " " + w
 void WriteSummary(const SearchReporter& reporter, LoopEnd end, double seconds) {
   static const char* const WHY[] = {"", ", stopped by Ctrl-C", ", stopped: no answer in time",
                                     ", stopped: standard output was closed"};
+  const char* why = WHY[end];
+#ifndef _WIN32
+  if (end == LOOP_INTERRUPTED && interrupted == SIGTERM) why = ", stopped by SIGTERM";
+  if (end == LOOP_INTERRUPTED && interrupted == SIGHUP) why = ", stopped by SIGHUP";
+#endif
   std::fprintf(stderr, "%s shown, %s read (%d without a title) in %.1f s%s\n", Plural(reporter.shown, "item").c_str(),
                Plural(searchRun.nextItem, "item page").c_str(), static_cast<int>(searchRun.pagesWithoutTitle), seconds,
-               WHY[end]);
+               why);
 }
 
 int Usage(const std::string& problem) {
@@ -129,12 +139,17 @@ int Usage(const std::string& problem) {
 
 }  // namespace
 
+std::string SearchUsage() {
+  return SEARCH_USAGE_HEAD + ("  --listing KIND     " + ListingKindWords() + " (or " + ListingKindIndexes() + ")\n") +
+         SEARCH_USAGE_OPTIONS;
+}
+
 int RunSearchCommandLine(int argc, char** argv) {
   SearchOptions options;
   std::string problem;
   if (!ParseSearchOptions(argc, argv, options, problem)) return Usage(problem);
   if (options.help) {
-    std::fputs(SEARCH_USAGE, stdout);
+    std::fputs(SearchUsage().c_str(), stdout);
     return 0;
   }
   if (options.version) {
@@ -184,7 +199,7 @@ int RunSearch(SearchOptions options, SearchTap* tap, HealthReport* health) {
   int status = reporter.ended ? 0 : 1;
   if (end == LOOP_INTERRUPTED) {
     StopSearch();
-    status = 130;
+    status = INTERRUPTED_STATUS + interrupted;  // what the shell shows for that signal
   } else if (end == LOOP_TIMED_OUT) {
     CloseConnection();
     char text[128];

@@ -6,7 +6,10 @@
 #include "search_reporter.h"
 
 int RunSearchCommandLine(int argc, char** argv);
-extern const char SEARCH_USAGE[];
+// A search stopped by a signal exits with this plus the signal's number (130 for Ctrl-C).
+const int INTERRUPTED_STATUS = 128;
+inline bool WasInterrupted(int status) { return status > INTERRUPTED_STATUS; }
+std::string SearchUsage();
 
 // Runs the search the options describe; results go to the tap when there is one, every item
 // page read to the health report when there is one. Returns the exit status of a search.

@@ -25,13 +25,25 @@ bool IsFieldOption(const std::string& arg) {
 
 bool ParseListingKind(const std::string& word, int& kind) {
   for (int k = 0; k < LISTING_KIND_COUNT; ++k) {
-    if (word == ListingKindName(k) || word == std::to_string(k)) {
+    if (word == LISTING_PATH_WORDS[k] || word == std::to_string(k)) {
       kind = k;
       return true;
     }
   }
   return false;
 }
+
+}  // namespace
+
+std::string ListingKindWords() {
+  std::string words;
+  for (int k = 0; k < LISTING_KIND_COUNT; ++k) words += (k ? ", " : "") + std::string(LISTING_PATH_WORDS[k]);
+  return words;
+}
+
+std::string ListingKindIndexes() { return "0.." + std::to_string(LISTING_KIND_COUNT - 1); }
+
+namespace {
 
 int32_t Integer(const std::string& text) {
   int32_t cursor = 0;
@@ -58,6 +70,14 @@ bool CheckField(const std::string& name, const std::string& text, SearchOptions&
     int64_t hits = 0;
     if (ReadWholeNumber(text, 1, 1000000, hits)) return true;
     problem = "--hits takes a whole number from 1 to 1000000, not \"" + text + "\"";
+    return false;
+  }
+  if (name == "--min-feedback" || name == "--max-minutes") {
+    // Empty or 0 switches the filter off, as an emptied box does; anything else but digits
+    // would switch it off or to another value without a word.
+    int64_t value = 0;
+    if (text.empty() || ReadWholeNumber(text, 0, INT32_MAX, value)) return true;
+    problem = name + " takes a whole number from 0 to " + std::to_string(INT32_MAX) + ", not \"" + text + "\"";
     return false;
   }
   if (name == "--max-price") {
@@ -126,7 +146,7 @@ bool ParseSearchOptions(int argc, char** argv, SearchOptions& options, std::stri
     } else if (arg == "--listing") {
       if (!value(v)) return false;
       if (!ParseListingKind(v, options.listingKind)) {
-        problem = "--listing takes endtoday, newtoday, list, going, completed or 0..4, not \"" + v + "\"";
+        problem = "--listing takes " + ListingKindWords() + " or " + ListingKindIndexes() + ", not \"" + v + "\"";
         return false;
       }
       listing = true;

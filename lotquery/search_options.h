@@ -27,6 +27,9 @@ struct SearchOptions {
 
 // Reads argv (UTF-8); false with a one-line message in problem on bad usage.
 bool ParseSearchOptions(int argc, char** argv, SearchOptions& options, std::string& problem);
+// The words --listing takes, from the engine's table ("endtoday, newtoday, ..."), and their indexes ("0..4").
+std::string ListingKindWords();
+std::string ListingKindIndexes();
 // --category NAME: the number of that name in the category file, put in place of the name.
 // False with a message listing the closest names when the name is not there.
 bool ResolveCategoryName(SearchOptions& options, std::string& problem);

@@ -4,6 +4,9 @@
 #include <string>
 
 std::string Utf8FromWindows1252(const char* text);
+// The same, with every control character the site may send but tab, CR and LF (ESC, DEL, the C1
+// controls) as U+FFFD: text from the site must not steer the terminal it is printed on.
+std::string TerminalSafeUtf8(const char* text);
 // A JSON string literal, quotes included, of Windows-1252 text.
 std::string JsonString(const char* text);
 // UTF-8 to Windows-1252; false, with the first character that has no place in the code page

@@ -1,4 +1,4 @@
-// lotscope's front-end operations: the status bar, the "ERROR" box and WM_ITEM_ADDED.
+// lotscope's front-end operations: the status bar and WM_ITEM_ADDED (ShowError: shared/error_box.cpp).
 #include "frontend_windows.h"
 
 #include <commctrl.h>
@@ -26,8 +26,6 @@ void ShowStatus(const char* text) {
   HoldPainting(statusBarWindow);
   SendMessageA(statusBarWindow, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text));
 }
-
-void ShowError(const char* text) { MessageBoxA(nullptr, text, "ERROR", MB_ICONERROR | MB_OK); }
 
 void ResultAdded(int) {
   if (dialogWindow) SendMessageA(dialogWindow, WM_ITEM_ADDED, 0, 0);

@@ -48,11 +48,3 @@ BOOL CLotscopeApp::InitInstance() {
   StopEngine();
   return FALSE;
 }
-
-bool CLotscopeApp::OnCmdMsg(UINT id, UINT code) {
-  if (id == ID_HELP && code == 0) {
-    OnHelp();
-    return true;
-  }
-  return CWinApp::OnCmdMsg(id, code);
-}

@@ -7,5 +7,4 @@ class CLotscopeApp : public CWinApp {
  public:
   CLotscopeApp();
   BOOL InitInstance() override;
-  bool OnCmdMsg(UINT id, UINT code) override;
 };

@@ -14,14 +14,6 @@ const int NAVIGATE_OPTIONALS = 4;  // Flags, TargetFrameName, PostData, Headers
 
 BOOL CWebBrowser2::RegisterClass() { return AfxRegisterControlClass(CLASS_ID); }
 
-BOOL CWebBrowser2::Create(const char* windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  HWND window = CreateWindowExA(0, CLASS_ID, windowName, style | WS_CHILD, rect.left, rect.top,
-                                rect.right - rect.left, rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
-                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
-  Attach(window);
-  return window != nullptr;
-}
-
 void CWebBrowser2::Navigate(const char* address) {
   IDispatch* control = AfxGetControlDispatch(m_hWnd);
   if (!control) return;  // no control to show it: the viewer stays empty

@@ -11,8 +11,6 @@ class CWebBrowser2 : public CWnd {
 
   // Registers the window class that hosts the control; before any dialog that holds it opens.
   static BOOL RegisterClass();
-  // Creates the control as a child window (lotscope creates it from its dialog template instead).
-  virtual BOOL Create(const char* windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
   // Shows the address: the control's Navigate method (dispatch id 104) with the address alone.
   void Navigate(const char* address);
 };

@@ -166,13 +166,14 @@ SessionResult ProcessInput(std::string& in, std::string& out, const SessionHooks
     if (eol == std::string::npos) {
       // Wait for the line end, over the limit only for what may turn out to be HTTP (which is owed
       // a 414); what cannot begin a request line, or is too long for one, is refused with no reply
-      // at once rather than held until the timeout.
+      // at once rather than held until the timeout. (The close still drains: replies to earlier
+      // requests may be on their way, and a reset could cut them short.)
       if (MayBeginRequestLine(in) && in.size() <= limits.maxRequestLine + limits.maxHeaderBytes) {
         return SessionResult::WAITING;
       }
       if (hooks.access) hooks.access(Shortened(in), 400, 0);
       in.clear();
-      return SessionResult::DONE;  // nothing was answered, so nothing can be cut short by the close
+      return SessionResult::CLOSE;
     }
     std::string line = in.substr(0, eol);
     if (!line.empty() && line.back() == '\r') line.pop_back();

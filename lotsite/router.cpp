@@ -6,16 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "hex_value.h"
 #include "page_cache.h"
 
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // A decimal integer that fills the whole text; false otherwise.
 bool WholeNumber(const std::string& text, int64_t& value) {

@@ -169,6 +169,14 @@ void XMLCALL OnEnd(void* data, const XML_Char*) {
   --state.depth;
 }
 
+// Auction files declare no entities (they name items.dtd at most). Declared ones are refused before
+// any is used: their expansion is unbounded in the expat of the Windows build, which predates
+// expat's guard against amplification (an attribute of a few hundred bytes could ask for gigabytes).
+void XMLCALL OnEntityDeclaration(void* data, const XML_Char* name, int, const XML_Char*, int, const XML_Char*,
+                                 const XML_Char*, const XML_Char*, const XML_Char*) {
+  Fail(*static_cast<ReaderState*>(data), std::string("entity declarations are not accepted (") + name + ")");
+}
+
 void XMLCALL OnText(void* data, const XML_Char* text, int length) {
   ReaderState& state = *static_cast<ReaderState*>(data);
   state.lastEvent = XML_GetCurrentByteIndex(state.parser);
@@ -221,6 +229,7 @@ bool ParseAuction(const std::string& name, const std::function<bool(const Catalo
   XML_SetUserData(state.parser, &state);
   XML_SetElementHandler(state.parser, OnStart, OnEnd);
   XML_SetCharacterDataHandler(state.parser, OnText);
+  XML_SetEntityDeclHandler(state.parser, OnEntityDeclaration);
   std::vector<char> buffer(1 << 16);
   bool ok = true;
   int64_t fed = 0;

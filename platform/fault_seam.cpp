@@ -1,4 +1,6 @@
 // The fault seam: counts the engine's allocations and socket calls and fails the one asked for.
+// Its own calls are the system's, never its own renamed ones, whatever the build defines.
+#undef GAVELRY_FAULT_SEAM
 #include "platform.h"
 
 #include "fault_seam.h"

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-// The engine is built with GAVELRY_FAULT_SEAM: tests can make its calls fail (fault_seam.h).
+// The engine's test build defines GAVELRY_FAULT_SEAM: tests can make its calls fail (fault_seam.h).
 #ifdef GAVELRY_FAULT_SEAM
 #include "fault_seam_calls.h"
 #endif

@@ -1,6 +1,7 @@
 // The scrape record dump and the whole-file page loader.
 #include "scrape/record_dump.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -35,9 +36,13 @@ void DumpScrapeRecord(const ScrapeRecord& record, int32_t count) {
 
 int32_t FileSize(FILE* stream) {
   long here = std::ftell(stream);
-  std::fseek(stream, 0, SEEK_END);
+  if (here < 0 || std::fseek(stream, 0, SEEK_END) != 0) return -1;  // a pipe, a terminal
   long size = std::ftell(stream);
   std::fseek(stream, here, SEEK_SET);
+  if (size > INT32_MAX) {
+    errno = EFBIG;
+    return -1;
+  }
   return static_cast<int32_t>(size);
 }
 
@@ -49,7 +54,16 @@ int LoadWholeFile(const char* fileName, char*& block, int32_t blockSize) {
   }
   int32_t size = FileSize(file);
   if (size > blockSize) size = blockSize;
-  if (size > 0) std::fread(block, 1, static_cast<size_t>(size), file);
+  size_t got = size > 0 ? std::fread(block, 1, static_cast<size_t>(size), file) : 0;
+  // Text mode reads CR LF as LF, so fewer bytes than the size is normal at the end of the file;
+  // short for any other reason (a directory, a read error) the page is not what the file holds.
+  bool whole = size >= 0 && !std::ferror(file) && (got == static_cast<size_t>(size) || std::feof(file));
+  int why = errno;
   std::fclose(file);
+  if (!whole) {
+    std::fputs("FILE ERROR\n", stdout);
+    errno = why;  // for the caller to say why
+    return 0;
+  }
   return 1;
 }

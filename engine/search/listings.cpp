@@ -11,12 +11,6 @@
 #include "search/run_state.h"
 #include "search/settings.h"
 
-namespace {
-
-const char* const LISTING_PATH_WORDS[LISTING_KIND_COUNT] = {"endtoday", "newtoday", "list", "going", "completed"};
-
-}  // namespace
-
 const char* ListingKindName(int kind) {
   if (kind < 0 || kind >= LISTING_KIND_COUNT) {
     ShowError("INVALID CATEGORY");

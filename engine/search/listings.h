@@ -3,7 +3,7 @@
 
 #include "platform.h"
 
-const int LISTING_KIND_COUNT = 5;
+#include "search/listing_words.h"
 
 const char* ListingKindName(int kind);
 int RequestListingPage(HWND window);

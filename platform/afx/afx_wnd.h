@@ -43,13 +43,7 @@ class CWnd {
   CWnd(const CWnd&) = delete;
   CWnd& operator=(const CWnd&) = delete;
 
-  HWND GetSafeHwnd() const { return m_hWnd; }
   void Attach(HWND window) { m_hWnd = window; }
-  HWND Detach() {
-    HWND window = m_hWnd;
-    m_hWnd = nullptr;
-    return window;
-  }
 
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
     return ::SendMessageA(m_hWnd, message, wParam, lParam);
@@ -59,7 +53,6 @@ class CWnd {
   }
   void SetWindowText(const char* text) const { ::SetWindowTextA(m_hWnd, text); }
   int GetWindowText(char* text, int size) const { return ::GetWindowTextA(m_hWnd, text, size); }
-  int GetWindowTextLength() const { return ::GetWindowTextLengthA(m_hWnd); }
   BOOL ShowWindow(int command) const { return ::ShowWindow(m_hWnd, command); }
   void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE) const {
     ::MoveWindow(m_hWnd, x, y, width, height, repaint);

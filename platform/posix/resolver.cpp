@@ -205,8 +205,3 @@ void SetResolverSeam(const ResolverSeam* replacement) {
   if (hostsFile >= 0) close(hostsFile);
   hostsFile = -1;
 }
-
-void EmptyResolverCache() {
-  std::lock_guard<std::mutex> lock(cacheMutex);
-  answers.clear();
-}

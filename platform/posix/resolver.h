@@ -14,7 +14,6 @@ struct ResolverSeam {
 
 // Swaps the seam (nullptr: the system's) and empties the cache.
 void SetResolverSeam(const ResolverSeam* seam);
-void EmptyResolverCache();
 // How long an answer is reused, in seconds.
 extern const double RESOLVER_ANSWER_SECONDS;
 // How often, at most, the hosts file is looked at for a change, in seconds.

@@ -91,6 +91,7 @@ else
   export XDG_DATA_HOME="$tmp/data"
   lotquery save jugs --max-price 100 --hits 20 vase
   expect_eq "save exit" 0 "$status"
+  expect_eq "save says what was saved" 'saved "jugs": --max-price 100 --hits 20 vase' "$(cat "$tmp/out")"
   [ -s "$tmp/data/gavelry/saved-searches.db" ] || fail "no store in \$XDG_DATA_HOME/gavelry/"
   lotquery saved
   expect_eq "saved list" "$(printf 'jugs\t--max-price 100 --hits 20 vase\t0 runs')" "$(cat "$tmp/out")"
@@ -142,6 +143,37 @@ else
   lotquery history slow
   expect_has "history of the timeout" "the server sent nothing for 1 seconds" "$tmp/out"
   lotquery forget slow
+
+  # An interrupted run (Ctrl-C, SIGTERM, SIGHUP) prints the items found so far, marked against
+  # the last good run, exits 128 + the signal, and is recorded as interrupted without becoming
+  # the baseline: the next whole run is compared with the run before it.
+  lotquery save cut vase
+  start_server "$SEARCH_CASES/two_items.case"
+  lotquery run cut --format tsv
+  stop_server
+  for signal in INT:130 TERM:143 HUP:129; do
+    IFS=: read -r name code <<<"$signal"
+    start_server "$SEARCH_CASES/hold_second_item.case"
+    "$LOTQUERY" run cut --format tsv > "$tmp/out" 2> "$tmp/err" &
+    client=$!
+    for _ in $(seq 250); do grep -q 'item=12' "$tmp/server.out" 2>/dev/null && break; sleep 0.02; done
+    kill -"$name" "$client"
+    wait "$client"; status=$?
+    stop_server
+    expect_eq "interrupted run ($name) exit" "$code" "$status"
+    expect_eq "interrupted run ($name) prints what it found" \
+      "$(printf 'itemNumber\ttitle\tprice\tbids\tminutesLeft\tendDate\tfeedback\tchange\n11\tBlue vase\t5.00\t1\t180\t990520\t5\tprice')" \
+      "$(cat "$tmp/out")"
+    expect_has "interrupted run ($name) says so" 'lotquery run: "cut" was interrupted; the last run that succeeded stays the baseline' "$tmp/err"
+  done
+  start_server "$SEARCH_CASES/two_items.case"
+  lotquery run cut --format tsv
+  stop_server
+  expect_eq "after the interrupted runs: compared with the last whole run" "$(printf '11\tsame\n12\tsame')" "$(tail -n +2 "$tmp/out" | cut -f1,8)"
+  lotquery history cut
+  expect_eq "history of the interrupted runs" "$(printf 'ok\nfailed interrupted\nfailed interrupted\nfailed interrupted\nok')" \
+    "$(tail -n +2 "$tmp/out" | awk '{print $4 ($NF == "interrupted" ? " interrupted" : "")}')"
+  lotquery forget cut
 
   # A listing is saved as a listing: the path word, the category and the filter come back.
   lotquery save going12 --listing going --category 12 --min-feedback 5
@@ -199,10 +231,34 @@ else
   lotquery save jugs vase
   expect_eq "name taken exit" 1 "$status"
   expect_has "name taken says so" 'there is a saved search named "jugs"' "$tmp/err"
-  lotquery forget nosuch
-  expect_eq "forget unknown exit" 1 "$status"
+  # An unknown name is bad usage in each command that takes one, said in one line.
+  for command in run history forget; do
+    lotquery "$command" nosuch
+    expect_eq "$command of an unknown name exit" 2 "$status"
+    expect_has "$command of an unknown name says so" "lotquery $command: no saved search named \"nosuch\"" "$tmp/err"
+  done
+  # A name with a path separator or a control character is refused, and nothing is saved.
+  for name in "a/b" 'a\b' "$(printf 'a\033[2Jb')" "$(printf 'a\tb')" "$(printf 'a\302\233b')"; do
+    lotquery save "$name" vase
+    expect_eq "save refuses '$name'" 2 "$status"
+    expect_eq "save of '$name' is one line" 1 "$(wc -l < "$tmp/err" | tr -d ' ')"
+  done
+  lotquery save "Jugs & vases, cheap" vase
+  expect_eq "a name with blanks and punctuation" 'saved "Jugs & vases, cheap": vase' "$(cat "$tmp/out")"
+  lotquery forget "Jugs & vases, cheap"
   lotquery run jugs --store "$tmp/no/such/folder/store.db"
   expect_eq "unusable store exit" 1 "$status"
+  # --store naming the site's catalog: refused, and the catalog keeps every byte.
+  "$(dirname "$LOTQUERY")/lotsite" generate --db "$tmp/catalog.db" --items 5 --seed 1 > /dev/null 2>&1 ||
+    fail "no catalog to try --store on"
+  cp "$tmp/catalog.db" "$tmp/catalog.before"
+  for args in "saved" "save jugs3 vase" "run jugs" "history jugs" "forget jugs"; do
+    # shellcheck disable=SC2086
+    lotquery $args --store "$tmp/catalog.db"
+    expect_eq "catalog as store, $args: exit" 1 "$status"
+    expect_has "catalog as store, $args: says so" "catalog.db is not a store of saved searches" "$tmp/err"
+  done
+  cmp -s "$tmp/catalog.db" "$tmp/catalog.before" || fail "the catalog was changed through --store"
   lotquery forget jugs
   expect_eq "forget exit" 0 "$status"
   lotquery saved

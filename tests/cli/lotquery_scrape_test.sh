@@ -177,6 +177,24 @@ expect "missing file" 1 "$WORK/file_error.out" "$WORK/file_error.err"
 run scrape "$WORK/no_such_page.html" --count 0 --command ""
 expect "missing file with options" 1 "$WORK/file_error.out" "$WORK/file_error.err"
 
+# What opens but cannot be read as a page is the same error, not a dump of an empty page: a
+# folder, and (natively) a pipe, whose size no seek can tell.
+run scrape "$WORK"
+checks=$((checks + 1))
+[ "$status" -eq 1 ] || fail "folder: exit status $status, expected 1"
+cmp -s "$WORK/out" "$WORK/file_error.out" || fail "folder: standard output is not FILE ERROR"
+grep -qx "lotquery scrape: cannot [a-z ]* \"$WORK\": .*" "$WORK/err" && [ "$(wc -l <"$WORK/err")" -eq 1 ] ||
+  { fail "folder: no one line that says why"; cat "$WORK/err" >&2; }
+if [ "${#RUNNER[@]}" -eq 0 ]; then
+  printf 'lotquery scrape: cannot read "%s": Is a directory\n' "$WORK" >"$WORK/folder.err"
+  run scrape "$WORK"
+  expect "folder, natively" 1 "$WORK/file_error.out" "$WORK/folder.err"
+  printf 'lotquery scrape: cannot tell the size of "/dev/stdin": Illegal seek\n' >"$WORK/pipe.err"
+  "$LOTQUERY" scrape /dev/stdin < <(cat "$PAGE") >"$WORK/out" 2>"$WORK/err"
+  status=$?
+  expect "pipe" 1 "$WORK/file_error.out" "$WORK/pipe.err"
+fi
+
 # Bad usage: exit 2 with the usage text.
 expect_usage "no FILE" scrape
 expect_usage "only options" scrape --count 3

@@ -107,18 +107,31 @@ lotquery --help
 expect_eq "help exit" 0 "$status"
 expect_has "help text" "--listing KIND" "$tmp/out"
 
-# Ctrl-C: Stop runs, what was found so far stays printed, exit 130. (Signals reach native runs.)
+# Ctrl-C, SIGTERM and SIGHUP: Stop runs, what was found so far stays printed, exit 128 + the
+# signal. (Signals reach native runs.)
 if [ ${#RUNNER[@]} -eq 0 ]; then
+  for signal in INT:130:Ctrl-C TERM:143:SIGTERM HUP:129:SIGHUP; do
+    IFS=: read -r name code said <<<"$signal"
+    start_server hold_second_item.case
+    "$LOTQUERY" --trace --format tsv vase > "$tmp/out" 2> "$tmp/err" &
+    client=$!
+    for _ in $(seq 250); do grep -q '(1/2)' "$tmp/err" 2>/dev/null && break; sleep 0.02; done
+    kill -"$name" "$client"
+    wait "$client"; status=$?
+    stop_server
+    expect_eq "$name exit" "$code" "$status"
+    expect_eq "$name results" "11" "$(tail -n +2 "$tmp/out" | cut -f1)"
+    expect_has "$name stops" '{"status": "Search stopped by user"}' "$tmp/err"
+  done
   start_server hold_second_item.case
-  "$LOTQUERY" --trace --format tsv vase > "$tmp/out" 2> "$tmp/err" &
+  "$LOTQUERY" --format tsv vase > "$tmp/out" 2> "$tmp/err" &
   client=$!
-  for _ in $(seq 250); do grep -q '(1/2)' "$tmp/err" 2>/dev/null && break; sleep 0.02; done
-  kill -INT "$client"
+  for _ in $(seq 250); do grep -q 'item=12' "$tmp/server.out" 2>/dev/null && break; sleep 0.02; done
+  kill -TERM "$client"
   wait "$client"; status=$?
   stop_server
-  expect_eq "interrupt exit" 130 "$status"
-  expect_eq "interrupt results" "11" "$(tail -n +2 "$tmp/out" | cut -f1)"
-  expect_has "interrupt stops" '{"status": "Search stopped by user"}' "$tmp/err"
+  expect_has "SIGTERM summary" "1 item shown, 1 item page read (0 without a title) in" "$tmp/err"
+  expect_has "SIGTERM named" ", stopped by SIGTERM" "$tmp/err"
 fi
 
 # --- What a user finds: values, keywords, timeouts, closed output, errors, summary, formats ---
@@ -137,6 +150,11 @@ done <<'CASES'
 --hits 0 vase|whole number from 1 to 1000000
 --hits 2000000 vase|whole number from 1 to 1000000
 --max-price 1e3 vase|plain decimal
+--min-feedback abc vase|--min-feedback takes a whole number from 0 to 2147483647, not "abc"
+--min-feedback 1x vase|--min-feedback takes a whole number
+--min-feedback -1 vase|--min-feedback takes a whole number
+--max-minutes 4294967296 vase|--max-minutes takes a whole number from 0 to 2147483647, not "4294967296"
+--max-minutes abc vase|--max-minutes takes a whole number
 --timeout 0 vase|--timeout takes seconds
 --category NoSuchCategory --category-file /nonexistent/category vase|"/nonexistent/category" cannot be read
 CASES
@@ -152,6 +170,15 @@ expect_eq "dates keep both items" "$(printf '11\n12')" "$(tail -n +2 "$tmp/out" 
 cd "$tmp" && lotquery --category Antiqes vase; cd - > /dev/null
 expect_eq "unknown category exit" 2 "$status"
 expect_has "closest names" 'no category "Antiqes" in "category"; the closest: Antiques, Pottery' "$tmp/err"
+# The file writes the site's blanks as underscores; the name typed with blanks is the same entry.
+printf 'Pottery 77\nAntiques_&_Art:Antiques 20\n' > "$tmp/category"
+start_server two_items.case
+cd "$tmp" && lotquery --format tsv --category "Antiques & Art:Antiques" vase; cd - > /dev/null
+stop_server
+expect_eq "category name with blanks exit" 0 "$status"
+expect_has "category name with blanks" 'category2=20&' "$tmp/requests"
+cd "$tmp" && lotquery --category "Antiques & Art" vase; cd - > /dev/null
+expect_has "closest names as the file has them" 'no category "Antiques & Art" in "category"; the closest: Antiques_&_Art:Antiques' "$tmp/err"
 
 # UTF-8 keywords reach the site in Windows-1252; a character outside it is bad usage.
 start_server two_items.case
@@ -203,6 +230,20 @@ lotquery --format json vase
 stop_server
 expect_has "json null price" '{"title": "Big jug", "price": null, "bids": 0,' "$tmp/out"
 if grep -qiE 'inf|nan' "$tmp/out"; then fail "json writes inf or nan"; cat "$tmp/out" >&2; fi
+
+# Control bytes in a title reach no terminal: U+FFFD in table, tsv and csv; escaped in JSON.
+for format in table tsv csv json; do
+  start_server control_title.case
+  lotquery --format "$format" vase
+  stop_server
+  expect_eq "control bytes $format exit" 0 "$status"
+  if LC_ALL=C grep -q $'[\x01\x07\x1b\x7f]' "$tmp/out"; then fail "control bytes reach the $format output"; od -c "$tmp/out" >&2; fi
+done
+expect_has "control bytes escaped in json" '"title": "Vase\u001b]0;owned\u0007 \u0001\u007f end"' "$tmp/out"
+start_server control_title.case
+lotquery --format tsv vase
+stop_server
+expect_has "control bytes replaced" "$(printf '11\tVase\xef\xbf\xbd]0;owned\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd end\t')" "$tmp/out"
 
 lotquery --version
 expect_eq "version exit" 0 "$status"

@@ -4,16 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
+#include "hex_value.h"
 
 bool SplitCommandLine(const std::string& line, std::vector<std::string>& words, std::string& problem) {
   words.clear();

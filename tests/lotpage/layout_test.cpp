@@ -9,7 +9,7 @@ namespace {
 TEST(Layout, Placements) {
   const struct {
     int w, h;
-    Placement frame, left, right, list, status, category;
+    ControlMove frame, left, right, list, status, category;
   } cases[] = {
       {600, 400, {4, 0, 0, 600, 30}, {5, 0, 0, 300, 25}, {6, 300, 0, 300, 25}, {31, 0, 210, 600, 170}, {34, 0, 370, 600, 30}, {8, 300, 40, 300, 200}},
       {601, 230, {4, 0, 0, 601, 30}, {5, 0, 0, 300, 25}, {6, 300, 0, 300, 25}, {31, 0, 210, 601, 0}, {34, 0, 200, 601, 30}, {8, 300, 40, 301, 200}},
@@ -17,13 +17,13 @@ TEST(Layout, Placements) {
       {120, 100, {4, 0, 0, 120, 30}, {5, 0, 0, 60, 25}, {6, 60, 0, 60, 25}, {31, 0, 210, 120, 0}, {34, 0, 70, 120, 30}, {8, 300, 40, 0, 200}},
       {0, 0, {4, 0, 0, 0, 30}, {5, 0, 0, 0, 25}, {6, 0, 0, 0, 25}, {31, 0, 210, 0, 0}, {34, 0, -30, 0, 30}, {8, 300, 40, 0, 200}},
   };
-  auto same = [](const Placement& a, const Placement& b) {
+  auto same = [](const ControlMove& a, const ControlMove& b) {
     return a.row == b.row && a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
   };
   for (const auto& c : cases) {
-    Placement m[LAYOUT_MOVES];
+    ControlMove m[LAYOUT_MOVES];
     ComputeLayout(static_cast<uint16_t>(c.w), static_cast<uint16_t>(c.h), m);
-    const Placement* expected[] = {&c.frame, &c.left, &c.right, &c.list, &c.status, &c.category};
+    const ControlMove* expected[] = {&c.frame, &c.left, &c.right, &c.list, &c.status, &c.category};
     for (int i = 0; i < LAYOUT_MOVES; ++i) EXPECT_TRUE(same(m[i], *expected[i])) << c.w << "x" << c.h << " move " << i;
   }
 }

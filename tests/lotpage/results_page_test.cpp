@@ -1,5 +1,5 @@
 // temp.htm byte for byte: the empty page, rows with their links and figures, titles that hold
-// markup, the item host's port, and a file that cannot be written.
+// markup, the item host's port, a file that cannot be written and a disk that fills up.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -48,7 +48,7 @@ class ResultsPage : public ::testing::Test {
   }
 
   std::string Written() {
-    EXPECT_EQ(WriteResultsPage(path_.c_str()), 1);
+    EXPECT_EQ(WriteResultsPage(path_.c_str()), PAGE_WRITTEN);
     std::string bytes;
     std::FILE* f = std::fopen(path_.c_str(), "rb");
     EXPECT_NE(f, nullptr);
@@ -118,8 +118,30 @@ TEST_F(ResultsPage, UnwritableFileIsReported) {
   // A directory cannot be opened as a file, whoever runs the test.
   std::string directory = ::testing::TempDir();
   if (!directory.empty() && (directory.back() == '/' || directory.back() == '\\')) directory.pop_back();
-  EXPECT_EQ(WriteResultsPage(directory.c_str()), 0);
+  EXPECT_EQ(WriteResultsPage(directory.c_str()), PAGE_NOT_OPENED);
   EXPECT_EQ(RecordedErrors(), (std::vector<std::string>{"Could not write the html file"}));
+}
+
+// A full disk: every write fails. A short page fails only at the close (the bytes wait in the
+// stream's buffer), a long one already in a write; either way one box and the page is cut.
+TEST_F(ResultsPage, FullDiskIsReportedOnce) {
+#ifdef _WIN32
+  const char* full = "Z:\\dev\\full";  // the same device, as Wine's drive Z: shows it
+#else
+  const char* full = "/dev/full";
+#endif
+  std::FILE* probe = std::fopen(full, "wb");
+  ASSERT_NE(probe, nullptr) << full << " is needed to play a full disk";
+  std::fclose(probe);
+  std::string longTitle(300, 'x');
+  for (int rows : {0, 200}) {
+    ReleaseResults();
+    ResetRun();
+    for (int i = 0; i < rows; ++i) Fill({{longTitle.c_str(), 1.0f, 1, i, 1}});
+    ClearRecordedCalls();
+    EXPECT_EQ(WriteResultsPage(full), PAGE_CUT) << rows << " rows";
+    EXPECT_EQ(RecordedErrors(), (std::vector<std::string>{"Could not write the html file"})) << rows << " rows";
+  }
 }
 
 }  // namespace

@@ -77,7 +77,10 @@ TEST(LotqueryOptions, FieldsReadAsTheWindowProgramReadsThem) {
       // An emptied price field stores 0 and turns the ceiling off.
       {{"--max-price", ""}, [](const SearchSettings& s) { EXPECT_EQ(s.maxPrice, 0.0); EXPECT_FALSE(s.maxPriceOn); }},
       {{"--min-feedback", "10"}, [](const SearchSettings& s) { EXPECT_EQ(s.minFeedback, 10); EXPECT_TRUE(s.minFeedbackOn); }},
-      {{"--min-feedback", "-3"}, [](const SearchSettings& s) { EXPECT_EQ(s.minFeedback, 0); EXPECT_FALSE(s.minFeedbackOn); }},
+      {{"--min-feedback", "0"}, [](const SearchSettings& s) { EXPECT_EQ(s.minFeedback, 0); EXPECT_FALSE(s.minFeedbackOn); }},
+      {{"--min-feedback", ""}, [](const SearchSettings& s) { EXPECT_EQ(s.minFeedback, 0); EXPECT_FALSE(s.minFeedbackOn); }},
+      {{"--min-feedback", "2147483647"}, [](const SearchSettings& s) { EXPECT_EQ(s.minFeedback, 2147483647); EXPECT_TRUE(s.minFeedbackOn); }},
+      {{"--max-minutes", ""}, [](const SearchSettings& s) { EXPECT_EQ(s.maxMinutes, 0); EXPECT_FALSE(s.maxMinutesOn); }},
       {{"--max-minutes", "60"}, [](const SearchSettings& s) { EXPECT_EQ(s.maxMinutes, 60); EXPECT_TRUE(s.maxMinutesOn); }},
       {{"--from", "12/20/2001"}, [](const SearchSettings& s) { EXPECT_EQ(s.dateFrom, 20011220); EXPECT_TRUE(s.dateFromOn); }},
       {{"--to", "5/20/1999"}, [](const SearchSettings& s) { EXPECT_EQ(s.dateTo, 19990520); EXPECT_TRUE(s.dateToOn); }},
@@ -124,6 +127,18 @@ TEST(LotqueryOptions, BadValuesAreRefusedWithAReason) {
       {{"--hits", "-5"}, "1 to 1000000"},
       {{"--hits", "12x"}, "1 to 1000000"},
       {{"--hits", ""}, "1 to 1000000"},
+      {{"--min-feedback", "abc"}, "--min-feedback takes a whole number from 0 to 2147483647"},
+      {{"--min-feedback", "1x"}, "--min-feedback takes a whole number"},
+      {{"--min-feedback", "-1"}, "--min-feedback takes a whole number"},
+      {{"--min-feedback", "-3"}, "--min-feedback takes a whole number"},
+      {{"--min-feedback", "4294967296"}, "--min-feedback takes a whole number"},
+      {{"--min-feedback", "2147483648"}, "--min-feedback takes a whole number"},
+      {{"--min-feedback", " 5"}, "--min-feedback takes a whole number"},
+      {{"--max-minutes", "abc"}, "--max-minutes takes a whole number from 0 to 2147483647"},
+      {{"--max-minutes", "1x"}, "--max-minutes takes a whole number"},
+      {{"--max-minutes", "-1"}, "--max-minutes takes a whole number"},
+      {{"--max-minutes", "4294967296"}, "--max-minutes takes a whole number"},
+      {{"--max-minutes", "1.5"}, "--max-minutes takes a whole number"},
       {{"--max-price", "1e5"}, "plain decimal"},
       {{"--max-price", "-5"}, "plain decimal"},
       {{"--max-price", "12.3.4"}, "plain decimal"},
@@ -195,7 +210,7 @@ class CategoryNames : public ::testing::Test {
     path = ::testing::TempDir() + "gavelry_lotquery_categories";
     FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    std::fputs("Antiques 20\nArt 0x20\nAntiquities 300\nCaf\xe9_Ware 41\nBooks 7\nbooks 8\n3D_Prints 55\n", f);
+    std::fputs("Antiques 20\nArt 0x20\nAntiquities 300\nCaf\xe9_Ware 41\nBooks 7\nbooks 8\n3D_Prints 55\nAntiques_&_Art:Antiques 1001\n", f);
     std::fclose(f);
   }
   void TearDown() override { std::remove(path.c_str()); }
@@ -224,6 +239,10 @@ TEST_F(CategoryNames, NamesAreLookedUpInTheCategoryFile) {
       {"Books", 7}, {"books", 8},               // as written first
       {"Caf\xc3\xa9_Ware", 41},                 // typed in UTF-8, held in Windows-1252
       {"3D_Prints", 55},                        // a name may begin with a digit
+      {"Antiques & Art:Antiques", 1001},        // blanks as the site names it, underscores in the file
+      {"Antiques_&_Art:Antiques", 1001},        // or as the file writes it
+      {"antiques & art:antiques", 1001},
+      {"Caf\xc3\xa9 Ware", 41},
       {"12", 12},                               // a number is a number
   };
   for (const auto& c : cases) {
@@ -239,6 +258,10 @@ TEST_F(CategoryNames, UnknownNameListsTheClosestNames) {
   EXPECT_NE(problem.find("the closest: Antiques, Antiquities, Art"), std::string::npos) << problem;
   EXPECT_EQ(Resolve("BOOKS", problem), -1);  // two entries match but for case: not a guess
   EXPECT_NE(problem.find("Books, books"), std::string::npos) << problem;
+  // The closest names are shown as the file writes them, the name as it was typed.
+  EXPECT_EQ(Resolve("Antiques & Art:Antique", problem), -1);
+  EXPECT_NE(problem.find("no category \"Antiques & Art:Antique\""), std::string::npos) << problem;
+  EXPECT_NE(problem.find("the closest: Antiques_&_Art:Antiques,"), std::string::npos) << problem;
 }
 
 TEST_F(CategoryNames, MissingFileSaysWhichFileAndWhy) {
@@ -286,6 +309,28 @@ TEST(LotqueryOutput, TableHeadsTheFeedbackColumnFeedback) {
   EXPECT_EQ(row.find("      57  Vase\n"), header.find("Feedback  Title")) << row;  // the same column
 }
 
+// Control bytes in a title from the site (ESC starting a terminal sequence, 0x01, DEL, the C1
+// controls of the code page's unassigned bytes) reach no terminal: each is U+FFFD in table, tsv
+// and csv. JSON escapes them instead.
+TEST(LotqueryOutput, ControlBytesFromTheSiteAreReplaced) {
+  const std::string R = "\xef\xbf\xbd";  // U+FFFD
+  const char* title = "A\x1b]0;owned\x07 B\x01\x7f\x9d\x81\x8d\x8f\x90 \x80";
+  const std::string shown = "A" + R + "]0;owned" + R + " B" + R + R + R + R + R + R + R + " \xe2\x82\xac";
+  EXPECT_EQ(ResultLine(FORMAT_TSV, Item(title, 7.5f)), "11\t" + shown + "\t7.50\t3\t45\t20011220\t57\n");
+  EXPECT_EQ(ResultLine(FORMAT_CSV, Item(title, 7.5f)), "11," + shown + ",7.50,3,45,20011220,57\r\n");
+  std::string row = ResultLine(FORMAT_TABLE, Item(title, 7.5f));
+  EXPECT_EQ(row.substr(row.size() - shown.size() - 1), shown + "\n");
+  for (OutputFormat format : {FORMAT_TSV, FORMAT_CSV, FORMAT_TABLE, FORMAT_JSON}) {
+    std::string line = ResultLine(format, Item(title, 7.5f));
+    for (unsigned char c : line.substr(0, line.size() - 1)) {
+      EXPECT_FALSE((c < 0x20 && c != '\r' && c != '\t') || c == 0x7f) << "format " << format << ": byte " << int(c);
+    }
+    EXPECT_EQ(line.find("\xc2\x9d"), std::string::npos) << "format " << format << ": a C1 control";
+  }
+  // Tab and line breaks keep their treatment: blanks in tsv and the table, quoted in csv.
+  EXPECT_EQ(ResultLine(FORMAT_TSV, Item("a\tb\nc", 7.5f)), "11\ta b c\t7.50\t3\t45\t20011220\t57\n");
+}
+
 TEST(LotqueryOutput, ErrorsAreOneLine) {
   EXPECT_EQ(OneLine("COULD NOT CONNECT TO THE SERVER. SERVER MAYBE BUSY OR DOWN \r\n Try again later"),
             "COULD NOT CONNECT TO THE SERVER. SERVER MAYBE BUSY OR DOWN Try again later");
@@ -296,7 +341,7 @@ TEST(LotqueryOutput, ErrorsAreOneLine) {
 TEST(LotqueryText, JsonStringsAreUtf8AndEscaped) {
   EXPECT_EQ(JsonString("Found 3 total items\n"), "\"Found 3 total items\\n\"");
   EXPECT_EQ(JsonString("a \"b\" \\ c"), "\"a \\\"b\\\" \\\\ c\"");
-  EXPECT_EQ(JsonString("caf\xe9 \x80 \x01"), "\"caf\xc3\xa9 \xe2\x82\xac \\u0001\"");
+  EXPECT_EQ(JsonString("caf\xe9 \x80 \x01 \x7f \x9d"), "\"caf\xc3\xa9 \xe2\x82\xac \\u0001 \\u007f \\u009d\"");
   EXPECT_EQ(Utf8FromWindows1252("\x93quoted\x94"), "\xe2\x80\x9cquoted\xe2\x80\x9d");
 }
 

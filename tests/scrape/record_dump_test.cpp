@@ -11,6 +11,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <unistd.h>
 #endif
 
 #include "scrape/record_dump.h"
@@ -127,6 +129,28 @@ TEST(LoadWholeFile, NeverWritesPastTheBlockItWasGiven) {
     EXPECT_EQ(std::string(storage.begin() + blockSize, storage.end()), std::string(storage.size() - static_cast<size_t>(blockSize), 'Q'))
         << "written past a block of " << blockSize;
   }
+}
+
+// What opens but cannot be read as a page is an error, not an empty or partial page: a folder
+// (where the C library opens one) and a stream whose size no seek can tell (a pipe).
+TEST(LoadWholeFile, UnreadableStreamPrintsFileError) {
+  std::string folder = ::testing::TempDir();
+  if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  std::vector<char> storage(64, 'Q');
+  char* block = storage.data();
+  int result = -1;
+  std::string out = CapturedStdout([&] { result = LoadWholeFile(folder.c_str(), block, 64); });
+  EXPECT_EQ(result, 0) << folder;
+  EXPECT_EQ(out, "FILE ERROR\n");
+#ifndef _WIN32
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  FILE* reader = fdopen(ends[0], "r");
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(FileSize(reader), -1);
+  std::fclose(reader);
+  close(ends[1]);
+#endif
 }
 
 TEST(FileSize, GivesTheSizeAndLeavesThePosition) {

@@ -85,6 +85,9 @@ TEST(CommandLine, ImportRefusesWhatTheCatalogCannotHold) {
       {"minus.xml", item("<Number_of_Bids>-1</Number_of_Bids>"), {"minus.xml", "item 5", "bids"}},
       {"rating.xml", item("", "<Seller UserID=\"u\" Rating=\"-99999999999\"/>"), {"rating.xml", "item 5", "rating"}},
       {"empty.xml", "", {"empty.xml", "no element found"}},
+      {"entities.xml",
+       "<!DOCTYPE Items [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n" + item("<Description>&b;</Description>"),
+       {"entities.xml:1", "entity declarations are not accepted (a)"}},
       // Each field past its limit, which real auctions are far from; the item and the field named.
       {"title.xml", item("<Name>" + std::string(1025, 't') + "</Name>"), {"title.xml", "item 5", "Name is longer than 1024 bytes"}},
       {"description.xml", item("<Description>" + std::string(65537, 'd') + "</Description>"),
@@ -143,9 +146,10 @@ TEST(CommandLine, ImportingAnItemAgainReplacesIt) {
 TEST(CommandLine, TextIsStoredAsWindows1252) {
   TempDir dir;
   std::string db = dir.File("a.db");
-  // e acute, euro sign, left double quote, a CJK character, a C1 control.
+  // e acute, euro sign, left double quote, a CJK character, a C1 control (stored as the
+  // unassigned byte of the same value, which reads back as that control).
   ImportFixture(dir.path(), db, {FixtureItem{5, "caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9C \xE4\xB8\xAD \xC2\x81", {"X"}, "$1.00"}});
-  EXPECT_EQ(ReadCatalogRows(db)[0].title, "caf\xE9 \x80 \x93 ? ?");
+  EXPECT_EQ(ReadCatalogRows(db)[0].title, "caf\xE9 \x80 \x93 ? \x81");
 }
 
 TEST(CommandLine, CategoryFileNamesAndStableNumbers) {

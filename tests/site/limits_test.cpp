@@ -180,12 +180,9 @@ TEST_F(Limits, ConnectionThatCannotBeARequestIsClosedAtOnce) {
   Client client(port());
   // The start of a TLS ClientHello: record type 22, version 3.1, a length, handshake type 1.
   ASSERT_TRUE(client.Send(std::string("\x16\x03\x01\x00\xc8\x01\x00\x00\xc4\x03\x03", 11)));
-  auto start = std::chrono::steady_clock::now();
   bool closed = false;
   EXPECT_EQ(client.ReadToClose(900, &closed), "");
   EXPECT_TRUE(closed) << "still open after 900 ms";
-  std::printf("closed after %lld ms\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            std::chrono::steady_clock::now() - start).count()));
   ExpectStillServing("a TLS handshake");
 }
 

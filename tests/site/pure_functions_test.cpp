@@ -201,7 +201,8 @@ TEST(PureFunctions, Utf8ToCp1252) {
       {"\xC3(", "?("},               // bad continuation
       {"\xFF\xFE", "??"},
       {"\xF0\x9F\x98\x80!", "?!"},   // four bytes
-      {"\xC2\x81", "?"},             // a C1 control that Windows-1252 lacks
+      {"\xC2\x81", "\x81"},          // a C1 control: the unassigned byte of the same value
+      {"\xC1\x81", "??"},            // an overlong "A" is not UTF-8
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8ToCp1252(c.in), c.out) << c.in;
 }
@@ -311,13 +312,13 @@ TEST(PureFunctions, RequestProtocol) {
       {"GET " + longTarget + " HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 414 URI Too Long\r\n", SessionResult::CLOSE, 414},
       {"GET " + longTarget + " HTTP/1.0\r\n\r\n", "HTTP/1.0 414 ", SessionResult::CLOSE, 414},
       {"GET " + longTarget, "", SessionResult::WAITING, 0},     // may still become HTTP
-      {std::string(9000, 'G'), "", SessionResult::DONE, 400},  // cannot
+      {std::string(9000, 'G'), "", SessionResult::CLOSE, 400},  // cannot
       // What cannot begin a request line is refused at once, without waiting for more.
-      {std::string("\x16\x03\x01\x02\x00\x01", 6), "", SessionResult::DONE, 400},  // a TLS ClientHello
-      {"SSH-2.0-OpenSSH_9.2", "", SessionResult::DONE, 400},
-      {"get /x", "", SessionResult::DONE, 400},
-      {"GET x", "", SessionResult::DONE, 400},
-      {"GET  /x", "", SessionResult::DONE, 400},
+      {std::string("\x16\x03\x01\x02\x00\x01", 6), "", SessionResult::CLOSE, 400},  // a TLS ClientHello
+      {"SSH-2.0-OpenSSH_9.2", "", SessionResult::CLOSE, 400},
+      {"get /x", "", SessionResult::CLOSE, 400},
+      {"GET x", "", SessionResult::CLOSE, 400},
+      {"GET  /x", "", SessionResult::CLOSE, 400},
       {"G", "", SessionResult::WAITING, 0},
       {"GET ", "", SessionResult::WAITING, 0},
       {"GET htt", "", SessionResult::WAITING, 0},

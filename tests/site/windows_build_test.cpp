@@ -156,6 +156,45 @@ TEST(WindowsBuild, ServesTheFoldersCatalogOnItsClockWithNoOptions) {
   EXPECT_EQ(windows.Stop(), 0);  // Ctrl-C
 }
 
+// lotsite.exe imports a real auction file into the catalog the native build makes of it, and
+// refuses what the native build refuses with the same message.
+TEST(WindowsBuild, ImportsAsTheNativeBuildDoes) {
+  std::string exe = Exe();
+  ASSERT_FALSE(exe.empty());
+  TempDir dir;
+  std::string file = AuctionFiles2001()[3];
+  CommandResult windows = RunProgram({"/usr/bin/env", "wine", exe, "import", "--db", dir.File("w.db"), file});
+  CommandResult native = RunLotsite({"import", "--db", dir.File("n.db"), file});
+  ASSERT_EQ(windows.status, 0) << windows.err;
+  ASSERT_EQ(native.status, 0) << native.err;
+  std::vector<CatalogRow> got = ReadCatalogRows(dir.File("w.db")), expected = ReadCatalogRows(dir.File("n.db"));
+  ASSERT_EQ(got.size(), expected.size());
+  ASSERT_GT(got.size(), 0u);
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_TRUE(got[i].id == expected[i].id && got[i].title == expected[i].title &&
+                got[i].priceCents == expected[i].priceCents && got[i].bids == expected[i].bids &&
+                got[i].started == expected[i].started && got[i].ends == expected[i].ends &&
+                got[i].rating == expected[i].rating && got[i].description == expected[i].description)
+        << "item " << expected[i].id;
+  }
+  EXPECT_EQ(RunLotsite({"categories", "--db", dir.File("w.db")}).out, RunLotsite({"categories", "--db", dir.File("n.db")}).out);
+  // Entities that would expand a few hundred bytes into gigabytes, in an attribute and in a field.
+  std::string laughs = "<!DOCTYPE Items [<!ENTITY l0 \"lollollollollollollollollollol\">";
+  for (int i = 1; i < 10; ++i) {
+    laughs += "<!ENTITY l" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) laughs += "&l" + std::to_string(i - 1) + ";";
+    laughs += "\">";
+  }
+  laughs += "]>\n<Items><Item ItemID=\"5\" Note=\"&l8;\"><Name>n</Name><Description>&l9;</Description></Item></Items>\n";
+  std::ofstream(dir.File("laughs.xml")) << laughs;
+  windows = RunProgram({"/usr/bin/env", "wine", exe, "import", "--db", dir.File("l.db"), dir.File("laughs.xml")});
+  native = RunLotsite({"import", "--db", dir.File("l.db"), dir.File("laughs.xml")});
+  EXPECT_EQ(windows.status, 1);
+  EXPECT_NE(windows.err.find("laughs.xml:1: entity declarations are not accepted (l0)"), std::string::npos) << windows.err;
+  EXPECT_EQ(native.status, 1);
+  EXPECT_NE(native.err.find("laughs.xml:1: entity declarations are not accepted (l0)"), std::string::npos) << native.err;
+}
+
 // A port another program listens on: one line naming a free port to try, exit 1.
 TEST(WindowsBuild, TakenPortNamesAFreeOneToTry) {
   std::string exe = Exe();

@@ -1,10 +1,14 @@
 // Failure injection: a whole keyword search with paging and items, with each of its allocations,
 // socket creations, connects and WSAAsyncSelect calls failing in turn. Every run must end, with
 // one of the engine's own error texts or cleanly, leaving nothing open and nothing allocated.
+// One test per call kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "fault_seam.h"
 #include "recording_frontend.h"
@@ -33,10 +37,47 @@ const std::set<std::string> ENGINE_ERRORS = {
     "WINSOCK ERROR: AsyncSelect() -1",
 };
 
+// One call kind of the sweep: a new kind of the seam is one more row of CALL_KINDS.
 struct Kind {
   FaultCall call;
   const char* name;
+  int leastCalls;  // what the search makes at least, so that the sweep cannot shrink unseen
 };
+
+// Start-up and two result pages at least, and a call for each of the 101 items.
+const Kind CALL_KINDS[] = {
+    {FAULT_GLOBAL_ALLOC, "GlobalAlloc", 3 + 101},
+    {FAULT_SOCKET, "socket", 2 + 101},
+    {FAULT_CONNECT, "connect", 2 + 101},
+    {FAULT_ASYNC_SELECT, "WSAAsyncSelect", 2 + 101},
+};
+
+// Under Wine (the Windows build) each call of the sweep costs several times what it costs
+// natively, so there a fixed sample of the calls fails: the first, the last and others drawn
+// with a fixed seed. Natively and under the sanitizers every call fails in turn.
+#ifdef _WIN32
+const int SAMPLED_CALLS = 12;
+#else
+const int SAMPLED_CALLS = 0;  // all
+#endif
+
+// The calls 1..calls that fail, in order: all of them, or the sample.
+std::vector<int> CallsToFail(int calls, int sample) {
+  std::vector<int> all;
+  for (int n = 1; n <= calls; ++n) all.push_back(n);
+  if (sample <= 0 || sample >= calls) return all;
+  // The first and the last, then a partial Fisher-Yates draw over the rest.
+  std::vector<int> chosen = {1, calls};
+  std::vector<int> rest(all.begin() + 1, all.end() - 1);
+  std::mt19937 draw(20011220);
+  for (int k = 0; k < sample - 2; ++k) {
+    size_t pick = k + draw() % (rest.size() - k);
+    std::swap(rest[k], rest[pick]);
+    chosen.push_back(rest[k]);
+  }
+  std::sort(chosen.begin(), chosen.end());
+  return chosen;
+}
 
 // Runs the search with the nth call of the kind failing (0: none); failures go to the test.
 void RunWithFailure(const WireCase& c, const Kind& kind, int n) {
@@ -55,23 +96,35 @@ void RunWithFailure(const WireCase& c, const Kind& kind, int n) {
   if (!outcome.failures.empty()) std::fprintf(stderr, "%s", outcome.transcript.c_str());
 }
 
-TEST(FailureInjection, EachCallOfAWholeSearchFailsInTurn) {
+class FailureInjection : public ::testing::TestWithParam<Kind> {
+ protected:
+  void TearDown() override { ResetFaultSeam(); }
+};
+
+TEST_P(FailureInjection, EachCallOfAWholeSearchFailsInTurn) {
+  const Kind& kind = GetParam();
   WireCase c;
   std::string problem;
   ASSERT_TRUE(ParseWireCase("torture", SEARCH, c, problem)) << problem;
   c.engineMayFailToStart = true;
-  const Kind kinds[] = {{FAULT_GLOBAL_ALLOC, "GlobalAlloc"},
-                        {FAULT_SOCKET, "socket"},
-                        {FAULT_CONNECT, "connect"},
-                        {FAULT_ASYNC_SELECT, "WSAAsyncSelect"}};
-  for (const Kind& kind : kinds) {
-    RunWithFailure(c, kind, 0);
-    int calls = FaultCallsMade(kind.call);
-    // Start-up and two result pages at least, and a call for each of the 101 items.
-    EXPECT_GE(calls, kind.call == FAULT_GLOBAL_ALLOC ? 3 + 101 : 2 + 101) << kind.name;
-    for (int n = 1; n <= calls; ++n) RunWithFailure(c, kind, n);
-  }
-  ResetFaultSeam();
+  RunWithFailure(c, kind, 0);
+  int calls = FaultCallsMade(kind.call);
+  EXPECT_GE(calls, kind.leastCalls) << kind.name;
+  for (int n : CallsToFail(calls, SAMPLED_CALLS)) RunWithFailure(c, kind, n);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCallKind, FailureInjection, ::testing::ValuesIn(CALL_KINDS),
+                         [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
+
+TEST(FailureInjectionSample, IsFixedAndHoldsTheFirstAndTheLastCall) {
+  std::vector<int> sample = CallsToFail(104, 12);
+  EXPECT_EQ(sample, CallsToFail(104, 12));
+  ASSERT_EQ(sample.size(), 12u);
+  EXPECT_EQ(sample.front(), 1);
+  EXPECT_EQ(sample.back(), 104);
+  EXPECT_TRUE(std::adjacent_find(sample.begin(), sample.end()) == sample.end()) << "a call drawn twice";
+  EXPECT_EQ(CallsToFail(5, 0), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(CallsToFail(5, 12), (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform.h"
+#include "search/listing_words.h"
 
 namespace {
 
@@ -289,12 +290,11 @@ struct Parser {
       c.keywordMode = true;
       c.keywords = Unescape(After(s, "keywords "));
     } else if (StartsWith(s, "listing ")) {
-      static const char* const words[] = {"endtoday", "newtoday", "list", "going", "completed"};
       std::string kind = After(s, "listing ");
       c.keywordMode = false;
       c.listingKind = -1;
-      for (int i = 0; i < 5; ++i)
-        if (kind == words[i]) c.listingKind = i;
+      for (int i = 0; i < LISTING_KIND_COUNT; ++i)
+        if (kind == LISTING_PATH_WORDS[i]) c.listingKind = i;
       if (c.listingKind < 0 && !ParseInt(kind, c.listingKind)) return Fail("listing WORD|INDEX");
     } else if (StartsWith(s, "category ")) {
       if (!ParseInt(After(s, "category "), c.category)) return Fail("category N");

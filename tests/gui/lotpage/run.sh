@@ -22,8 +22,9 @@ lotpage_case() {  # NAME
   export LOTPAGE="Z:$CASE_DIR/lotpage.exe"
 }
 
-for part in "$HERE"/parts/*.sh; do
-  source "$part"
+# The steps of this one suite, in the order of their numbers, each read into this shell.
+for step in "$HERE"/steps/*.sh; do
+  source "$step"
 done
 
 gui_finish lotpage

@@ -51,3 +51,21 @@ wait-exit
 GD
 expect_eq "old page kept" "old page" "$(cat "$CASE_DIR/temp.htm")"
 expect_eq "old page opened" "file://$CASE_DIR/temp.htm" "$(cat "$GAVELRY_BROWSER_LOG")"
+
+# The disk fills up while temp.htm is written (the file is the full device): one box, and the cut
+# page is not handed to the browser. Help, asked for next, is the only hand-off.
+lotpage_case browser_disk_full
+echo "Antiques 20" > "$CASE_DIR/category"
+cp "$WIN_BIN/help.htm" "$CASE_DIR/"
+ln -s /dev/full "$CASE_DIR/temp.htm"
+drive <<'GD'
+start ${LOTPAGE}
+window "class:SEARCH ENGINE"
+click text:Browser
+expect-error "Could not write the html file"
+menu Help
+wait-lines Z:${GAVELRY_BROWSER_LOG} 1
+close
+wait-exit
+GD
+expect_eq "disk full: only Help handed over" "file://$CASE_DIR/help.htm" "$(cat "$GAVELRY_BROWSER_LOG")"

@@ -1,0 +1,7 @@
+// The entry point of the One Definition Rule check: the program is linked, never run. Like
+// engine_tests, it has the recording front end and no lotquery reporter of its own.
+#include "reporter.h"
+
+void UseReporter(Reporter*) {}
+
+int main() { return 0; }
