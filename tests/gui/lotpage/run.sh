@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # lotpage.exe under Wine + Xvfb, driven from outside by guidrive.exe: start-up, modes, layout,
 # the category file, each setting as the request lines show it, searches end to end against
-# lotsite on the 2001 data and against the scripted server, the browser hand-offs, the mends.
+# lotsite on a fixed part of the 2001 auctions and against the scripted server, the browser
+# hand-offs, the mends.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 HERE="$GUI_DIR/lotpage"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # lotscope.exe under Wine + Xvfb, driven from outside by guidrive.exe as a user would drive it:
-# start-up and the ways out, the category file, settings seen in request lines, searches of the
-# 2001 data checked cell by cell against the catalog, the viewer's addresses in the site's log,
-# the layout, the splitter under real mouse drags, Enter, and Stop, Search during a search, an
-# item cut at its limit and closing during a search against the scripted server.
+# start-up and the ways out, the category file, settings seen in request lines, searches of a
+# fixed part of the 2001 auctions checked cell by cell against the catalog, the viewer's
+# addresses in the site's log, the layout, the splitter under real mouse drags, Enter, and Stop,
+# Search during a search, an item cut at its limit and closing during a search against the
+# scripted server.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 HERE="$GUI_DIR/lotscope"
