@@ -72,7 +72,7 @@ stop_wire_case() {
 }
 
 # The names of a program's controls, rows and commands as its headers give them ("#define NAME
-# NUMBER" and enumerators "NAME = NUMBER,"), exported for the driver's scripts to use as ${NAME}:
+# NUMBER", enumerators "NAME = NUMBER," and "const int NAME = NUMBER;"), exported for the driver's scripts to use as ${NAME}:
 # a name that is renumbered follows, and one that goes away fails the script that uses it.
 export_ids() {  # HEADER...
   local name value count=0
@@ -80,7 +80,8 @@ export_ids() {  # HEADER...
     export "$name=$((value))"
     count=$((count + 1))
   done < <(sed -nE 's/^#define ([A-Z][A-Z0-9_]*) \(?(-?(0x[0-9A-Fa-f]+|[0-9]+))\)?$/\1 \2/p;
-                    s/^ *([A-Z][A-Z0-9_]*) = (-?(0x[0-9A-Fa-f]+|[0-9]+)),?$/\1 \2/p' "$@")
+                    s/^ *([A-Z][A-Z0-9_]*) = (-?(0x[0-9A-Fa-f]+|[0-9]+)),?$/\1 \2/p;
+                    s/^const int ([A-Z][A-Z0-9_]*) = ([0-9]+);$/\1 \2/p' "$@")
   [ "$count" -gt 0 ] || { echo "FAIL: no ids in $*" >&2; exit 1; }
 }
 export IDOK=1  # Windows's own id of a dialog's OK button

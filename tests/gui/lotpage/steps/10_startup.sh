@@ -51,7 +51,7 @@ expect text child:30 Browser
 expect class child:${ROW_RESULT_LIST} SysListView32
 expect text child:33 Stop
 expect class child:${ROW_STATUS} msctls_statusbar32
-expect-missing child:35
+expect-missing child:${CONTROL_COUNT}
 expect rect child:${ROW_KEYWORDS} "50 40 200 20"
 expect rect child:${ROW_FROM_MONTH} "50 75 20 20"
 expect rect child:${ROW_MAX_HITS} "70 145 40 20"
