@@ -13,33 +13,12 @@ SEARCH_CASES="$HERE/search_cases"
 PAGE="$HERE/../data/blue_vase.html"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
-failures=0
 [ -f "$PAGE" ] && [ -d "$CASES" ] && [ -d "$SEARCH_CASES" ] || { echo "FAIL: test data missing" >&2; exit 1; }
+source "$HERE/../lib/expect.sh"
+source "$HERE/../lib/server.sh"
 
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-expect_eq() {  # name expected actual
-  if [ "$2" != "$3" ]; then fail "$1"; diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") >&2; fi
-}
-expect_has() {  # name needle file
-  grep -qF -- "$2" "$3" || { fail "$1: no line with '$2'"; cat "$3" >&2; }
-}
-expect_lacks() {  # name needle file
-  if grep -qF -- "$2" "$3"; then fail "$1: a line with '$2'"; cat "$3" >&2; fi
-}
-
-start_server() {  # CASEFILE: serves it, points the three hosts at it
-  rm -f "$tmp/in"; mkfifo "$tmp/in"
-  "$WIRE" "$1" < "$tmp/in" > "$tmp/server.out" 2> "$tmp/server.err" &
-  SERVER=$!
-  exec 7> "$tmp/in"
-  for _ in $(seq 200); do grep -q '^listening' "$tmp/server.out" && break; sleep 0.02; done
-  local address; address="$(sed -n 's/^listening on //p' "$tmp/server.out")"
-  export GAVELRY_SEARCH_HOST="$address" GAVELRY_ITEM_HOST="$address" GAVELRY_LISTINGS_HOST="$address"
-}
-stop_server() {
-  exec 7>&-
-  wait "$SERVER"
-}
+start_server() { start_wire "$WIRE" "$1" "$tmp" || exit 1; }  # CASEFILE: served, the hosts at it
+stop_server() { stop_wire "$tmp"; }
 lotquery() { "${RUNNER[@]}" "$LOTQUERY" "$@" > "$tmp/out" 2> "$tmp/err"; status=$?; }
 
 # --health on a search: a line for each item page, the rates, and a warning for each field under
@@ -102,8 +81,8 @@ else
   stop_server
   expect_eq "first run exit" 0 "$status"
   expect_eq "first run" "$(printf 'itemNumber\ttitle\tprice\tbids\tminutesLeft\tendDate\tfeedback\tchange\n12\tGreen jug\t7.00\t0\t45\t20011219\t3\tnew')" "$(cat "$tmp/out")"
-  expect_has "run sends the saved search" "maxPrice=100.000000" "$tmp/server.out"
-  expect_has "run sends the saved hits" "maxRecordsReturned=20&" "$tmp/server.out"
+  expect_has "run sends the saved search" "maxPrice=100.000000" "$tmp/wire.out"
+  expect_has "run sends the saved hits" "maxRecordsReturned=20&" "$tmp/wire.out"
 
   # The item host is down: exit 1 as for a search, nothing on standard output, and the next run
   # is compared with the run before the failure.
@@ -156,7 +135,7 @@ else
     start_server "$SEARCH_CASES/hold_second_item.case"
     "$LOTQUERY" run cut --format tsv > "$tmp/out" 2> "$tmp/err" &
     client=$!
-    for _ in $(seq 250); do grep -q 'item=12' "$tmp/server.out" 2>/dev/null && break; sleep 0.02; done
+    for _ in $(seq 250); do grep -q 'item=12' "$tmp/wire.out" 2>/dev/null && break; sleep 0.02; done
     kill -"$name" "$client"
     wait "$client"; status=$?
     stop_server
@@ -182,7 +161,7 @@ else
   stop_server
   expect_eq "listing run exit" 0 "$status"
   expect_eq "listing run" "$(printf '21\tnew\n22\tnew\n23\tnew')" "$(tail -n +2 "$tmp/out" | cut -f1,8)"
-  expect_has "listing run path" 'GET /aw/listings/going/category12/page2.html' "$tmp/server.out"
+  expect_has "listing run path" 'GET /aw/listings/going/category12/page2.html' "$tmp/wire.out"
   lotquery forget going12
   expect_eq "forget listing exit" 0 "$status"
 
@@ -271,5 +250,4 @@ else
   expect_has "run help" "--new-only" "$tmp/out"
 fi
 
-if [ "$failures" -ne 0 ]; then echo "$failures check(s) failed" >&2; exit 1; fi
-echo "lotquery health and saved-search checks passed"
+finish_checks "lotquery health and saved-search checks"

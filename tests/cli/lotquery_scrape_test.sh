@@ -24,13 +24,8 @@ PAGE=$DATA/blue_vase.html
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-failures=0
+source "$HERE/../lib/expect.sh"
 checks=0
-
-fail() {
-  echo "FAIL: $1" >&2
-  failures=$((failures + 1))
-}
 
 # run ARGS...: runs lotquery, leaving $WORK/out, $WORK/err and $status.
 run() {

@@ -10,30 +10,11 @@ if [ ${#RUNNER[@]} -gt 0 ]; then export LC_ALL=C.UTF-8; fi
 CASES="$(cd "$(dirname "$0")" && pwd)/search_cases"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
-failures=0
+source "$(dirname "$0")/../lib/expect.sh"
+source "$(dirname "$0")/../lib/server.sh"
 
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-expect_eq() {  # name expected actual
-  if [ "$2" != "$3" ]; then fail "$1"; diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") >&2; fi
-}
-expect_has() {  # name needle file
-  grep -qF -- "$2" "$3" || { fail "$1: no line with '$2'"; cat "$3" >&2; }
-}
-
-start_server() {  # CASE: serves it, points the three hosts at it
-  rm -f "$tmp/in"; mkfifo "$tmp/in"
-  "$WIRE" "$CASES/$1" < "$tmp/in" > "$tmp/server.out" 2> "$tmp/server.err" &
-  SERVER=$!
-  exec 7> "$tmp/in"
-  for _ in $(seq 200); do grep -q '^listening' "$tmp/server.out" && break; sleep 0.02; done
-  local address; address="$(sed -n 's/^listening on //p' "$tmp/server.out")"
-  export GAVELRY_SEARCH_HOST="$address" GAVELRY_ITEM_HOST="$address" GAVELRY_LISTINGS_HOST="$address"
-}
-stop_server() {  # leaves the request lines received in $tmp/requests
-  exec 7>&-
-  wait "$SERVER"
-  tail -n +2 "$tmp/server.out" > "$tmp/requests"
-}
+start_server() { start_wire "$WIRE" "$CASES/$1" "$tmp" || exit 1; }  # CASE: served, the hosts at it
+stop_server() { stop_wire "$tmp"; }  # leaves the request lines received in $tmp/requests
 lotquery() { "${RUNNER[@]}" "$LOTQUERY" "$@" > "$tmp/out" 2> "$tmp/err"; status=$?; }
 
 # tsv: a header, then the seven fields of each item as the engine read them.
@@ -126,7 +107,7 @@ if [ ${#RUNNER[@]} -eq 0 ]; then
   start_server hold_second_item.case
   "$LOTQUERY" --format tsv vase > "$tmp/out" 2> "$tmp/err" &
   client=$!
-  for _ in $(seq 250); do grep -q 'item=12' "$tmp/server.out" 2>/dev/null && break; sleep 0.02; done
+  for _ in $(seq 250); do grep -q 'item=12' "$tmp/wire.out" 2>/dev/null && break; sleep 0.02; done
   kill -TERM "$client"
   wait "$client"; status=$?
   stop_server
@@ -249,5 +230,4 @@ lotquery --version
 expect_eq "version exit" 0 "$status"
 grep -qxE 'lotquery [0-9]+\.[0-9]+\.[0-9]+' "$tmp/out" || { fail "version line"; cat "$tmp/out" >&2; }
 
-if [ "$failures" -ne 0 ]; then echo "$failures check(s) failed" >&2; exit 1; fi
-echo "lotquery search checks passed"
+finish_checks "lotquery search checks"

@@ -36,7 +36,7 @@ fast_section() { tr -d '\r' < "$CASE_DIR/drive.out" | awk -v want="== $1" '$0 ==
 
 # The lines that start a search of many items and wait until it is well under way.
 fast_long_search() {
-  printf '%s\n' "set-text $FAST_KEYWORDS $FAST_LONG" "click $FAST_SEARCH" 'sleep 1500'
+  printf '%s\n' "set-text $FAST_KEYWORDS $FAST_LONG" "click $FAST_SEARCH" "wait-rows $FAST_LIST 20+ 30000"
 }
 
 # Stop during the search, pressed with the mouse (real input, so it waits behind the program's
@@ -69,11 +69,11 @@ fast_stop_case() {  # NAME real|sent
   for run in $(seq $FAST_RUNS); do
     before="$(fast_section "before $run")"; stopped="$(fast_section "stopped $run")"
     after="$(fast_section "after $run")"; requested="$(fast_items_of_run "$run" | wc -l)"
-    [ -n "$before" ] && [ -n "$stopped" ] || { gui_fail "run $run did not come to its Stop"; continue; }
-    [ "$stopped" -le $((before + 1)) ] || gui_fail "run $run: $before rows when Stop was pressed, $stopped when it was taken"
+    [ -n "$before" ] && [ -n "$stopped" ] || { fail "run $run did not come to its Stop"; continue; }
+    [ "$stopped" -le $((before + 1)) ] || fail "run $run: $before rows when Stop was pressed, $stopped when it was taken"
     expect_eq "run $run: rows and status a moment after Stop" "$(printf '%s\n%s' "$stopped" "$FAST_STOP_TEXT")" "$after"
-    [ "$requested" -le $((stopped + 1)) ] || gui_fail "run $run: $requested items requested for $stopped rows"
-    [ "$stopped" -lt 2000 ] || gui_fail "run $run: the search had ended before Stop"
+    [ "$requested" -le $((stopped + 1)) ] || fail "run $run: $requested items requested for $stopped rows"
+    [ "$stopped" -lt 2000 ] || fail "run $run: the search had ended before Stop"
   done
 }
 
@@ -95,13 +95,13 @@ fast_search_case() {  # NAME
   stop_lotsite
   local expected run before requested
   expected="$(FAST_ROWS_OF "$FAST_SHORT")"
-  [ -n "$expected" ] || gui_fail "no rows for $FAST_SHORT in the catalog"
+  [ -n "$expected" ] || fail "no rows for $FAST_SHORT in the catalog"
   for run in $(seq $FAST_RUNS); do
     before="$(fast_section "before $run")"
-    [ -n "$before" ] || { gui_fail "run $run did not come to its second Search"; continue; }
+    [ -n "$before" ] || { fail "run $run did not come to its second Search"; continue; }
     requested="$(fast_items_of_run $((2 * run - 1)) | wc -l)"
     # The item in flight, the one the click may meet, one more for the driver's own pace.
-    [ "$requested" -le $((before + 3)) ] || gui_fail "run $run: $before rows at the second Search, but the first search requested $requested items"
+    [ "$requested" -le $((before + 3)) ] || fail "run $run: $before rows at the second Search, but the first search requested $requested items"
     expect_eq "run $run: only the second search's rows" "$expected" "$(fast_section "rows $run")"
   done
 }
@@ -121,8 +121,8 @@ fast_paint_case() {  # NAME STATUS_BAR
   stop_lotsite
   local part
   for part in list status; do
-    [ -s "$CASE_DIR/$part-1.bmp" ] || { gui_fail "no picture of the $part"; continue; }
-    ! cmp -s "$CASE_DIR/$part-1.bmp" "$CASE_DIR/$part-2.bmp" || gui_fail "the $part was not painted during the search"
+    [ -s "$CASE_DIR/$part-1.bmp" ] || { fail "no picture of the $part"; continue; }
+    ! cmp -s "$CASE_DIR/$part-1.bmp" "$CASE_DIR/$part-2.bmp" || fail "the $part was not painted during the search"
   done
 }
 

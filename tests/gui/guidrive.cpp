@@ -362,6 +362,10 @@ void Driver::Run(const std::vector<std::string>& a) {
   const std::string& c = a[0];
   if (c == "start") { Need(a, 2, "start EXE [ARG...]"); Start(a); }
   else if (c == "window") { Need(a, 2, "window class:NAME|title:TEXT [MS]"); FindWindowOf(a[1], TimeoutArg(a, 2)); }
+  else if (c == "wait-gone") {
+    Need(a, 2, "wait-gone class:NAME|title:TEXT [MS]");
+    if (!WaitFor(TimeoutArg(a, 2), [&] { return FindTopLevel(target, a[1]) == nullptr; })) Fail("the window " + a[1] + " stays");
+  }
   else if (c == "print") { Need(a, 2, "print WHAT [CONTROL]"); std::cout << Print(a) << std::endl; }
   else if (c == "echo") { for (size_t i = 1; i < a.size(); ++i) std::cout << (i > 1 ? " " : "") << a[i]; std::cout << std::endl; }
   else if (c == "sleep") { Need(a, 2, "sleep MS"); Sleep(std::atoi(a[1].c_str())); }
@@ -432,7 +436,10 @@ void Driver::Run(const std::vector<std::string>& a) {
     Need(a, 3, "wait-rows CONTROL N [MS]");
     HWND list = Control(a[1]);
     LRESULT n = 0;
-    if (!WaitFor(TimeoutArg(a, 3), [&] { return (n = Ask(list, LVM_GETITEMCOUNT)) == std::atoi(a[2].c_str()); })) {
+    // "N+": at least N rows, for a list that keeps growing.
+    bool atLeast = !a[2].empty() && a[2].back() == '+';
+    LRESULT want = std::atoi(a[2].c_str());
+    if (!WaitFor(TimeoutArg(a, 3), [&] { n = Ask(list, LVM_GETITEMCOUNT); return atLeast ? n >= want : n == want; })) {
       Expect("rows of " + a[1], a[2], std::to_string(n));
     }
   }
@@ -476,6 +483,18 @@ void Driver::Run(const std::vector<std::string>& a) {
       return have >= want;
     };
     if (!WaitFor(TimeoutArg(a, 3), count)) Fail(a[1] + " has " + std::to_string(have) + " lines, not " + a[2]);
+  }
+  else if (c == "wait-text") {
+    Need(a, 3, "wait-text FILE TEXT [MS]");
+    auto holds = [&] {
+      std::ifstream in(a[1]);
+      std::string line;
+      while (std::getline(in, line)) {
+        if (line.find(a[2]) != std::string::npos) return true;
+      }
+      return false;
+    };
+    if (!WaitFor(TimeoutArg(a, 3), holds)) Fail(a[1] + " has no line with \"" + a[2] + "\"");
   }
   else if (c == "stopwatch") {
     Need(a, 2, "stopwatch start|print");

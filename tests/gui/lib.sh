@@ -6,12 +6,11 @@ WIN_BIN="$GAVELRY_BUILD/win32/bin"
 LINUX_BIN="$GAVELRY_BUILD/linux/bin"
 GUI_DIR="$GAVELRY_ROOT/tests/gui"
 DATA_2001="$GAVELRY_ROOT/../shared/data/auctions-2001"
-failures=0
 CASE_DIR=""
 SITE_PID=""
 WIRE_PID=""
-
-gui_fail() { echo "FAIL [${CASE_NAME:-}]: $*" >&2; failures=$((failures + 1)); }
+source "$GAVELRY_ROOT/tests/lib/expect.sh"
+source "$GAVELRY_ROOT/tests/lib/server.sh"
 
 # Inputs that must be there: a missing one ends the tests at once.
 require() {
@@ -19,20 +18,6 @@ require() {
   for path in "$@"; do
     [ -e "$path" ] || { echo "FAIL: missing $path" >&2; exit 1; }
   done
-}
-
-expect_eq() {  # NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    gui_fail "$1"
-    diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") | head -20 >&2
-  fi
-}
-
-expect_file() {  # NAME EXPECTED_FILE ACTUAL_FILE: byte for byte
-  if ! cmp -s "$2" "$3"; then
-    gui_fail "$1: $3 differs from what was expected"
-    cmp "$2" "$3" >&2 || true
-  fi
 }
 
 # A fresh folder for a case, the program's working directory; the browser recorder writes there.
@@ -52,27 +37,19 @@ drive() {
   DRIVE_COUNT=$((DRIVE_COUNT + 1))
   cat > "$script"
   if ! (cd "$CASE_DIR" && timeout 300 wine "$WIN_BIN/guidrive.exe" "$(basename "$script")" > drive.out 2> drive.err); then
-    gui_fail "driver: $(grep -v '^wine: \|fixme:' "$CASE_DIR/drive.err" | tail -n 5)"
+    fail "driver: $(grep -v '^wine: \|fixme:' "$CASE_DIR/drive.err" | tail -n 5)"
     return 1
   fi
   return 0
 }
 
-# The site's hosts for the program: all three at one address.
-point_hosts_at() {  # HOST[:PORT]
-  export GAVELRY_SEARCH_HOST="$1" GAVELRY_ITEM_HOST="$1" GAVELRY_LISTINGS_HOST="$1"
-}
-
 start_lotsite() {  # DB [SERVE ARGS...]: lotsite on a free loopback port, requests in $CASE_DIR/site.log
   local db="$1"; shift
-  local fifo="$CASE_DIR/site.fifo" line=""
-  rm -f "$fifo"; mkfifo "$fifo"
-  "$LINUX_BIN/lotsite" serve --db "$db" --listen 127.0.0.1:0 --log "$CASE_DIR/site.log" "$@" > "$fifo" 2> "$CASE_DIR/site.err" &
-  SITE_PID=$!
-  exec 8< "$fifo"
-  read -r -t 20 line <&8 || true
-  SITE_ADDRESS="${line#listening on }"
-  [ -n "$SITE_ADDRESS" ] && [ "$SITE_ADDRESS" != "$line" ] || { echo "FAIL: lotsite did not start" >&2; exit 1; }
+  spawn_server "$CASE_DIR/site.out" "$CASE_DIR/site.err" - \
+    "$LINUX_BIN/lotsite" serve --db "$db" --listen 127.0.0.1:0 --log "$CASE_DIR/site.log" "$@"
+  SITE_PID=$SERVER_PID
+  wait_listening "$CASE_DIR/site.out" "$SITE_PID" || { echo "FAIL: lotsite did not start: $(cat "$CASE_DIR/site.err")" >&2; exit 1; }
+  SITE_ADDRESS="$SERVER_ADDRESS"
   point_hosts_at "$SITE_ADDRESS"
 }
 
@@ -80,35 +57,55 @@ stop_lotsite() {
   [ -n "$SITE_PID" ] || return 0
   kill "$SITE_PID" 2>/dev/null || true
   wait "$SITE_PID" 2>/dev/null || true
-  exec 8<&-
   SITE_PID=""
 }
 
-start_wire() {  # CASEFILE: the engine's scripted server plays the case's serve rules
-  local fifo="$CASE_DIR/wire.in"
-  rm -f "$fifo"; mkfifo "$fifo"
-  "$LINUX_BIN/wire_serve" "$1" < "$fifo" > "$CASE_DIR/wire.out" 2> "$CASE_DIR/wire.err" &
-  WIRE_PID=$!
-  exec 7> "$fifo"
-  local _
-  for _ in $(seq 250); do grep -q '^listening' "$CASE_DIR/wire.out" && break; sleep 0.02; done
-  WIRE_ADDRESS="$(sed -n 's/^listening on //p' "$CASE_DIR/wire.out")"
-  [ -n "$WIRE_ADDRESS" ] || { echo "FAIL: wire_serve did not start: $(cat "$CASE_DIR/wire.err")" >&2; exit 1; }
-  point_hosts_at "$WIRE_ADDRESS"
+# The engine's scripted server plays CASEFILE's serve rules; the hosts point at it.
+start_wire_case() {  # CASEFILE
+  start_wire "$LINUX_BIN/wire_serve" "$1" "$CASE_DIR" || { echo "FAIL: wire_serve did not start" >&2; exit 1; }
 }
 
-stop_wire() {  # leaves the request lines received, escaped, in $CASE_DIR/requests
-  [ -n "$WIRE_PID" ] || return 0
-  exec 7>&-
-  wait "$WIRE_PID" || true
-  WIRE_PID=""
-  tail -n +2 "$CASE_DIR/wire.out" > "$CASE_DIR/requests"
-  if [ -s "$CASE_DIR/wire.err" ]; then gui_fail "wire_serve: $(cat "$CASE_DIR/wire.err")"; fi
+# Ends the case's serving; the request lines received, escaped, are left in $CASE_DIR/requests.
+stop_wire_case() {
+  stop_wire "$CASE_DIR" || true
+  if [ -s "$CASE_DIR/wire.err" ]; then fail "wire_serve: $(cat "$CASE_DIR/wire.err")"; fi
+}
+
+# The names of a program's controls, rows and commands as its headers give them ("#define NAME
+# NUMBER", enumerators "NAME = NUMBER," and "const int NAME = NUMBER;"), exported for the driver's scripts to use as ${NAME}:
+# a name that is renumbered follows, and one that goes away fails the script that uses it.
+export_ids() {  # HEADER...
+  local name value count=0
+  while read -r name value; do
+    export "$name=$((value))"
+    count=$((count + 1))
+  done < <(sed -nE 's/^#define ([A-Z][A-Z0-9_]*) \(?(-?(0x[0-9A-Fa-f]+|[0-9]+))\)?$/\1 \2/p;
+                    s/^ *([A-Z][A-Z0-9_]*) = (-?(0x[0-9A-Fa-f]+|[0-9]+)),?$/\1 \2/p;
+                    s/^const int ([A-Z][A-Z0-9_]*) = ([0-9]+);$/\1 \2/p' "$@")
+  [ "$count" -gt 0 ] || { echo "FAIL: no ids in $*" >&2; exit 1; }
+}
+export IDOK=1  # Windows's own id of a dialog's OK button
+
+# The 2001 auctions of a few fixed files in one catalog for both programs' suites, made once
+# under build/gui (again when the files named change); sets CATALOG_2001.
+CATALOG_2001_FILES="items-0 items-7 items-14 items-21"
+catalog_2001() {
+  local file files=() stamp
+  CATALOG_2001="$GAVELRY_BUILD/gui/auctions-2001-subset.db"
+  for file in $CATALOG_2001_FILES; do files+=("$DATA_2001/$file.xml.gz"); done
+  require "${files[@]}"
+  stamp="$CATALOG_2001.files"
+  [ -f "$CATALOG_2001" ] && [ "$(cat "$stamp" 2>/dev/null)" = "$CATALOG_2001_FILES" ] && return 0
+  rm -f "$CATALOG_2001" "$CATALOG_2001.new"
+  mkdir -p "$(dirname "$CATALOG_2001")"
+  "$LINUX_BIN/lotsite" import --db "$CATALOG_2001.new" "${files[@]}" > /dev/null &&
+    mv "$CATALOG_2001.new" "$CATALOG_2001" || { echo "FAIL: import of the 2001 auctions" >&2; exit 1; }
+  echo "$CATALOG_2001_FILES" > "$stamp"
 }
 
 gui_cleanup() {
   stop_lotsite
-  if [ -n "$WIRE_PID" ]; then exec 7>&- 2>/dev/null; kill "$WIRE_PID" 2>/dev/null || true; fi
+  kill_wire
 }
 trap gui_cleanup EXIT
 

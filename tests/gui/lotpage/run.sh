@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # lotpage.exe under Wine + Xvfb, driven from outside by guidrive.exe: start-up, modes, layout,
 # the category file, each setting as the request lines show it, searches end to end against
-# lotsite on the 2001 data and against the scripted server, the browser hand-offs, the mends.
+# lotsite on a fixed part of the 2001 auctions and against the scripted server, the browser
+# hand-offs, the mends.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 HERE="$GUI_DIR/lotpage"
 CASES="$HERE/cases"
 require "$WIN_BIN/lotpage.exe" "$WIN_BIN/guidrive.exe" "$WIN_BIN/help.htm" "$LINUX_BIN/lotsite" \
-  "$LINUX_BIN/wire_serve" "$LINUX_BIN/catalog_expect" "$DATA_2001/items-0.xml.gz"
+  "$LINUX_BIN/wire_serve" "$LINUX_BIN/catalog_expect" "$DATA_2001"
+export_ids "$GAVELRY_ROOT/lotpage/program.h" "$GAVELRY_ROOT/lotpage/control_table.h"
 NOW_2001=1008806401              # 2001-12-20 00:00:01, the site's frozen clock
 CLOCK_2001="2001-12-20 00:00:01"
 export CONNECT_ERROR='COULD NOT CONNECT TO THE SERVER. SERVER MAYBE BUSY OR DOWN \r\n Try again later'
@@ -31,7 +33,7 @@ done
 source "$GUI_DIR/fast_site.sh"
 FAST_NEW_CASE=lotpage_case
 FAST_START="$(printf '%s\n' 'start ${LOTPAGE}' 'window "class:SEARCH ENGINE"' 'click "text:Keyword Search"')"
-FAST_KEYWORDS=id:1000 FAST_HITS=id:1013 FAST_SEARCH=text:Search FAST_STOP=text:Stop FAST_LIST=class:SysListView32
+FAST_KEYWORDS=id:${ID_KEYWORDS} FAST_HITS=id:${ID_MAX_HITS} FAST_SEARCH=text:Search FAST_STOP=text:Stop FAST_LIST=class:SysListView32
 FAST_STOP_TEXT="Search stopped by user"
 FAST_ROWS_OF() { "$LINUX_BIN/catalog_expect" "$FAST_DB" "$FAST_NOW" keyword "$1"; }
 fast_site_cases

@@ -5,6 +5,6 @@
 require "$WIN_BIN/label_fit.exe"
 new_case label_fit
 if ! (cd "$CASE_DIR" && wine "$WIN_BIN/label_fit.exe" lotpage > fit.out 2> fit.err); then
-  gui_fail "lotpage's texts in the font GDI picks: $(grep -h '^FAIL\|usage' "$CASE_DIR/fit.out" "$CASE_DIR/fit.err" | tr -d '\r' | head -n 5)"
+  fail "lotpage's texts in the font GDI picks: $(grep -h '^FAIL\|usage' "$CASE_DIR/fit.out" "$CASE_DIR/fit.err" | tr -d '\r' | head -n 5)"
 fi
 expect_eq "lotpage's control font" 'lotpage: face "MS Sans Serif", height 13' "$(tr -d '\r' < "$CASE_DIR/fit.out" | sed -n 1p)"

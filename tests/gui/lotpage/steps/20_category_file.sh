@@ -17,8 +17,8 @@ start \${LOTPAGE}
 $error
 window "class:SEARCH ENGINE"
 expect-no-error 500
-expect selection id:1003 $selection
-print items id:1003
+expect selection id:${ID_CATEGORY} $selection
+print items id:${ID_CATEGORY}
 close
 wait-exit
 GD
@@ -29,37 +29,37 @@ done
 lotpage_case category_forms
 long="L$(printf 'o%.0s' $(seq 298))n"
 printf 'Octal 020\nHex 0x20\nDecimal 20\nAntique Toys 21\n%s 7\nAfter 8\n' "$long" > "$CASE_DIR/category"
-start_wire "$CASES/listing_empty.case"
+start_wire_case "$CASES/listing_empty.case"
 export LONG_NAME="${long:0:255}"
 drive <<'GD'
 start ${LOTPAGE}
 window "class:SEARCH ENGINE"
-expect items id:1003 "Octal\nHex\nDecimal\nAntique\nToys\n${LONG_NAME}\nAfter"
+expect items id:${ID_CATEGORY} "Octal\nHex\nDecimal\nAntique\nToys\n${LONG_NAME}\nAfter"
 # Right after start-up the list shows its first entry, but no category is chosen yet.
 click text:Search
 expect-error "Please pick a specific category for the search"
-select id:1003 0
+select id:${ID_CATEGORY} 0
 click text:Search
 wait-status "End of search"
-select id:1003 1
+select id:${ID_CATEGORY} 1
 click text:Search
 wait-status "End of search"
-select id:1003 2
+select id:${ID_CATEGORY} 2
 click text:Search
 wait-status "End of search"
-select id:1003 3
+select id:${ID_CATEGORY} 3
 click text:Search
 wait-status "End of search"
-select id:1003 4
+select id:${ID_CATEGORY} 4
 click text:Search
 wait-status "End of search"
-select id:1003 5
+select id:${ID_CATEGORY} 5
 click text:Search
 wait-status "End of search"
 close
 wait-exit
 GD
-stop_wire
+stop_wire_case
 # The search without a category opens a connection and sends nothing on it.
 expect_eq "category numbers in listing requests" "$(printf '\n'; printf 'GET /aw/listings/endtoday/category%s/page1.html\\n\n' 16 32 20 20 21 7)" \
   "$(cat "$CASE_DIR/requests")"

@@ -2,63 +2,63 @@
 # focus, a list on a selection change, the switch on a click), seen in the request lines.
 lotpage_case settings
 printf 'Antiques 20\nBooks 267\n' > "$CASE_DIR/category"
-start_wire "$CASES/listing_empty.case"
+start_wire_case "$CASES/listing_empty.case"
 drive <<'GD'
 start ${LOTPAGE}
 window "class:SEARCH ENGINE"
 click "text:Keyword Search"
-enter id:1000 "blue vase"
+enter id:${ID_KEYWORDS} "blue vase"
 click text:Search
 wait-status "End of search"
-click id:1012
-expect checked id:1012 1
-enter id:1004 50
+click id:${ID_TITLE_ONLY}
+expect checked id:${ID_TITLE_ONLY} 1
+enter id:${ID_MAX_PRICE} 50
 click text:Search
 wait-status "End of search"
 # Emptied price: the ceiling is off and the request carries 0; hits 0 is sent as it is.
-enter id:1004 ""
-click id:1012
-enter id:1013 0
+enter id:${ID_MAX_PRICE} ""
+click id:${ID_TITLE_ONLY}
+enter id:${ID_MAX_HITS} 0
 click text:Search
 wait-status "End of search"
-enter id:1013 200
-select id:1003 1
-enter id:1000 ""
+enter id:${ID_MAX_HITS} 200
+select id:${ID_CATEGORY} 1
+enter id:${ID_KEYWORDS} ""
 click text:Search
 wait-status "End of search"
 # Typed text is read only when Search is pressed.
-set-text id:1000 "AT&T 100% #1"
+set-text id:${ID_KEYWORDS} "AT&T 100% #1"
 click text:Search
 wait-status "End of search"
 # Dates: each box of a date read whenever one of them loses the focus.
-enter child:10 12
+enter child:${ROW_FROM_MONTH} 12
 expect status "Start Date:1200"
-enter child:12 31
-enter child:14 1999
+enter child:${ROW_FROM_DAY} 31
+enter child:${ROW_FROM_YEAR} 1999
 expect status "Start Date:19991231"
-enter child:16 1
-enter child:18 2
-enter child:20 2002
+enter child:${ROW_TO_MONTH} 1
+enter child:${ROW_TO_DAY} 2
+enter child:${ROW_TO_YEAR} 2002
 expect status "end Date:20020102"
-enter child:10 ""
-enter child:12 ""
-enter child:14 ""
+enter child:${ROW_FROM_MONTH} ""
+enter child:${ROW_FROM_DAY} ""
+enter child:${ROW_FROM_YEAR} ""
 expect status "Start Date:0"
-enter child:20 x2002
+enter child:${ROW_TO_YEAR} x2002
 expect status "end Date:102"
 # Listing kind and category in category mode; a mode switch changes no setting.
 click "text:Category Search"
-select id:1014 text:Completed
+select id:${ID_LISTING_KIND} text:Completed
 click text:Search
 wait-status "End of search"
-select id:1014 0
-select id:1003 0
+select id:${ID_LISTING_KIND} 0
+select id:${ID_CATEGORY} 0
 click text:Search
 wait-status "End of search"
 close
 wait-exit
 GD
-stop_wire
+stop_wire_case
 form='GET /cgi-bin/texis/ebay/results.html?query=%s&cobrandpartner=&minPrice=0.000000&maxPrice=%s&textonly=y&titleonly=%s&SortProperty=MetaEndSort&maxRecordsReturned=%s&maxRecordsPerPage=100&skip=0\\n\n'
 category_form='GET /cgi-bin/texis/ebay/results.html?query=%s&CategoryID=&category2=%s&cobrandpartner=&minPrice=0.000000&maxPrice=%s&textonly=y&titleonly=%s&SortProperty=MetaEndSort&maxRecordsReturned=%s&maxRecordsPerPage=100&skip=0\\n\n'
 expect_eq "request lines of the settings" "$(

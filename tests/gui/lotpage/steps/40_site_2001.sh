@@ -1,9 +1,8 @@
-# End to end against lotsite on the 2001 data: a keyword search and a category listing, every
+# End to end against lotsite on a fixed part of the 2001 auctions: a keyword search and a category listing, every
 # row and cell as the catalog says; temp.htm byte for byte; rows opened in the browser.
 lotpage_case site_2001
-DB="$GAVELRY_ARTIFACTS/auctions-2001.db"
-rm -f "$DB"
-"$LINUX_BIN/lotsite" import --db "$DB" "$DATA_2001"/items-*.xml.gz > /dev/null || { echo "FAIL: import of the 2001 data" >&2; exit 1; }
+catalog_2001
+DB="$CATALOG_2001"
 "$LINUX_BIN/lotsite" categories --db "$DB" > "$CASE_DIR/category"
 KEYWORD="$("$LINUX_BIN/catalog_expect" "$DB" "$NOW_2001" pick 8)" || { echo "FAIL: no keyword in the 2001 data" >&2; exit 1; }
 read -r CATEGORY_INDEX CATEGORY_NUMBER < <("$LINUX_BIN/catalog_expect" "$DB" "$NOW_2001" pick-category "$CASE_DIR/category")
@@ -17,7 +16,7 @@ drive <<'GD'
 start ${LOTPAGE}
 window "class:SEARCH ENGINE"
 click "text:Keyword Search"
-enter id:1000 ${KEYWORD}
+enter id:${ID_KEYWORDS} ${KEYWORD}
 click text:Search
 wait-status "End of search" 120000
 print rows class:SysListView32
@@ -30,8 +29,8 @@ wait-lines Z:${GAVELRY_BROWSER_LOG} 2
 activate class:SysListView32 0 double-click
 wait-lines Z:${GAVELRY_BROWSER_LOG} 3
 click "text:Category Search"
-select id:1003 ${CATEGORY_INDEX}
-select id:1014 "text:List all items"
+select id:${ID_CATEGORY} ${CATEGORY_INDEX}
+select id:${ID_LISTING_KIND} "text:List all items"
 click text:Search
 wait-status "End of search" 120000
 print rows class:SysListView32
@@ -45,4 +44,4 @@ expect_file "temp.htm of the keyword search" "$CASE_DIR/temp.expected" "$CASE_DI
 item() { sed -n "$1p" "$CASE_DIR/keyword.expected" | cut -f7; }
 expect_eq "browser hand-offs" "$(printf 'file://%s/temp.htm\nhttp://%s/aw-cgi/eBayISAPI.dll?ViewItem&item=%s\nhttp://%s/aw-cgi/eBayISAPI.dll?ViewItem&item=%s' \
   "$CASE_DIR" "$SITE_ADDRESS" "$(item 3)" "$SITE_ADDRESS" "$(item 1)")" "$(cat "$GAVELRY_BROWSER_LOG")"
-cp "$CASE_DIR/results.png" "$GAVELRY_ARTIFACTS/" 2>/dev/null || gui_fail "no screenshot with results"
+cp "$CASE_DIR/results.png" "$GAVELRY_ARTIFACTS/" 2>/dev/null || fail "no screenshot with results"

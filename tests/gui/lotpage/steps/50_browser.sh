@@ -31,7 +31,7 @@ close
 wait-exit
 GD
 expect_eq "Help with help.htm" "file://$CASE_DIR/help.htm" "$(cat "$GAVELRY_BROWSER_LOG")"
-grep -qi '<script' "$WIN_BIN/help.htm" && gui_fail "help.htm holds a script"
+grep -qi '<script' "$WIN_BIN/help.htm" && fail "help.htm holds a script"
 
 # temp.htm cannot be written (another program holds it open without sharing): the box, the old
 # page left as it was, and the shell still asked to open "temp.htm".

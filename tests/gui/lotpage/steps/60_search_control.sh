@@ -2,12 +2,12 @@
 # refused connection and of a host that cannot be resolved.
 lotpage_case search_control
 echo "Antiques 20" > "$CASE_DIR/category"
-start_wire "$CASES/held_items.case"
+start_wire_case "$CASES/held_items.case"
 drive <<'GD'
 start ${LOTPAGE}
 window "class:SEARCH ENGINE"
 click "text:Keyword Search"
-enter id:1000 lot
+enter id:${ID_KEYWORDS} lot
 click text:Search
 wait-status "Waiting for the server to respond...(1/3)"
 wait-rows class:SysListView32 1
@@ -30,7 +30,7 @@ print rows class:SysListView32
 close
 wait-exit
 GD
-stop_wire
+stop_wire_case
 expect_eq "rows after Search during a search" "$(printf '%s\n' \
   'First lot	$10.00	5	1	3 d 4 h 0 min	12/21/2001	21' \
   'Second lot	$20.00	6	2	2 h 5 min	12/20/2001	22' \
@@ -51,7 +51,7 @@ click "text:Keyword Search"
 click text:Search
 expect-error "COULD NOT CONNECT TO THE SERVER. SERVER MAYBE BUSY OR DOWN \r\n Try again later"
 expect-no-error
-select id:1003 0
+select id:${ID_CATEGORY} 0
 click "text:Category Search"
 click text:Search
 expect-error "COULD NOT CONNECT TO THE SERVER. SERVER MAYBE BUSY OR DOWN \r\n Try again later"
