@@ -32,7 +32,7 @@ PACKAGE_FILES="README.txt catalog.db category help help.htm help/help.html lotpa
 
 winpath() { local p="$1"; printf 'Z:%s' "${p//\//\\}"; }
 expect_has() {  # NAME NEEDLE TEXT
-  grep -qF -- "$2" <<<"$3" || gui_fail "$1: no line with '$2' in: $3"
+  grep -qF -- "$2" <<<"$3" || fail "$1: no line with '$2' in: $3"
 }
 listing_of() { (cd "$1" && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'); }
 # Lines of the driver's output between "== NAME" and the next "== " marker.
@@ -45,7 +45,7 @@ drive_in() {  # DIR
   DRIVE_COUNT=$((DRIVE_COUNT + 1))
   cat > "$script"
   if ! (cd "$1" && timeout 300 wine "$WIN_BIN/guidrive.exe" "$(winpath "$script")" > "$CASE_DIR/drive.out" 2> "$CASE_DIR/drive.err"); then
-    gui_fail "driver: $(grep -v '^wine: \|fixme:' "$CASE_DIR/drive.err" | tail -n 5)"
+    fail "driver: $(grep -v '^wine: \|fixme:' "$CASE_DIR/drive.err" | tail -n 5)"
   fi
 }
 
@@ -204,7 +204,7 @@ EOF
 expect_eq "lotpage.exe: keyword rows" "$(cat "$ART/native-keyword.tsv")" "$(section keyword | gui_rows_as_tsv lotpage)"
 expect_eq "lotpage.exe: listing rows" "$(cat "$ART/native-listing.tsv")" "$(section listing | gui_rows_as_tsv lotpage)"
 expect_eq "lotpage.exe: temp.htm in its working folder" "file://$PKG/temp.htm" "$(cat "$GAVELRY_BROWSER_LOG")"
-[ -s "$PKG/temp.htm" ] || gui_fail "lotpage.exe wrote no temp.htm into the unpacked folder"
+[ -s "$PKG/temp.htm" ] || fail "lotpage.exe wrote no temp.htm into the unpacked folder"
 stop_site_exe
 no_hosts
 rm -f "$PKG/temp.htm"
@@ -246,7 +246,7 @@ check_installed() {  # UNIX_DIR WINDOWS_DIR
   local dir="$1" win="$2" file
   expect_eq "installed files and nothing else" "$(tr ' ' '\n' <<<"$PACKAGE_FILES uninstall.exe" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')" "$(listing_of "$dir")"
   for file in $PACKAGE_FILES; do
-    [ -d "$PKG/$file" ] || cmp -s "$PKG/$file" "$dir/$file" || gui_fail "installed $file differs from the zip's"
+    [ -d "$PKG/$file" ] || cmp -s "$PKG/$file" "$dir/$file" || fail "installed $file differs from the zip's"
   done
   expect_eq "the Start menu's shortcuts" "Gavelry help.lnk Gavelry site.lnk lotpage.lnk lotscope.lnk" "$(listing_of "$MENU")"
   local links
@@ -263,14 +263,14 @@ check_installed() {  # UNIX_DIR WINDOWS_DIR
 # The uninstaller, silent: it hands over to a copy of itself and returns at once, so wait until
 # the copy has removed its entry in the list of programs, its last step.
 uninstall() {  # UNIX_DIR
-  wine "$1/uninstall.exe" /S > "$CASE_DIR/uninstall.out" 2>&1 || gui_fail "uninstall.exe /S failed"
+  wine "$1/uninstall.exe" /S > "$CASE_DIR/uninstall.out" 2>&1 || fail "uninstall.exe /S failed"
   local _
   for _ in $(seq 120); do
     wine reg query "$UNINSTALL_KEY" > /dev/null 2>&1 || break
     sleep 0.5
   done
-  if wine reg query "$UNINSTALL_KEY" > /dev/null 2>&1; then gui_fail "the uninstaller left its entry in the list of programs"; fi
-  [ ! -e "$MENU" ] || gui_fail "the uninstaller left the Start menu's folder: $(listing_of "$MENU")"
+  if wine reg query "$UNINSTALL_KEY" > /dev/null 2>&1; then fail "the uninstaller left its entry in the list of programs"; fi
+  [ ! -e "$MENU" ] || fail "the uninstaller left the Start menu's folder: $(listing_of "$MENU")"
 }
 
 new_case install
@@ -278,7 +278,7 @@ INSTALL_WIN='C:\gavelry-test-install'
 INSTALL="$(winepath -u "$INSTALL_WIN" 2>/dev/null)"
 INSTALL="${INSTALL%/}"
 rm -rf "$INSTALL" "$MENU"
-wine "$SETUP" /S "/D=$INSTALL_WIN" > "$CASE_DIR/setup.out" 2>&1 || gui_fail "setup.exe /S /D= failed"
+wine "$SETUP" /S "/D=$INSTALL_WIN" > "$CASE_DIR/setup.out" 2>&1 || fail "setup.exe /S /D= failed"
 check_installed "$INSTALL" "$INSTALL_WIN"
 # A search from the installed folder: its site, lotquery.exe, and lotpage.exe, which writes temp.htm.
 start_site_exe "$INSTALL" --listen 127.0.0.1:0
@@ -301,7 +301,7 @@ close
 wait-exit 15000
 EOF
 expect_eq "installed lotpage.exe: keyword rows" "$(cat "$ART/native-keyword.tsv")" "$(section keyword | gui_rows_as_tsv lotpage)"
-[ -s "$INSTALL/temp.htm" ] || gui_fail "installed lotpage.exe wrote no temp.htm into the install folder"
+[ -s "$INSTALL/temp.htm" ] || fail "installed lotpage.exe wrote no temp.htm into the install folder"
 stop_site_exe
 no_hosts
 # The uninstaller takes what was installed and temp.htm, and leaves a file of the user's own.
@@ -316,9 +316,9 @@ DEFAULT_WIN="$LOCALAPPDATA_WIN\\Gavelry"
 DEFAULT="$(winepath -u "$DEFAULT_WIN" 2>/dev/null)"
 DEFAULT="${DEFAULT%/}"
 rm -rf "$DEFAULT" "$MENU"
-wine "$SETUP" /S > "$CASE_DIR/setup.out" 2>&1 || gui_fail "setup.exe /S failed"
+wine "$SETUP" /S > "$CASE_DIR/setup.out" 2>&1 || fail "setup.exe /S failed"
 check_installed "$DEFAULT" "$DEFAULT_WIN"
 uninstall "$DEFAULT"
-[ ! -e "$DEFAULT" ] || gui_fail "the uninstaller left the default folder: $(listing_of "$DEFAULT")"
+[ ! -e "$DEFAULT" ] || fail "the uninstaller left the default folder: $(listing_of "$DEFAULT")"
 
 gui_finish "the download's"
