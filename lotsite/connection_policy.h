@@ -14,7 +14,7 @@
 // it takes a byte.
 class ClientDeadline {
  public:
-  static const size_t PROGRESS_BYTES = 65536;
+  static constexpr size_t PROGRESS_BYTES = 65536;
 
   // Waiting for a request (or, with output waiting, for the client to take it) from `now` on.
   void Renew(int64_t now, int timeoutMs, size_t unsent);
@@ -58,8 +58,8 @@ class OutputBudget {
 // memory for reuse, so after a crowd of clients has left the process would stay as large as it was.
 class FreedMemory {
  public:
-  static const size_t KEPT_CAPACITY = 65536;  // an idle buffer above this is let go
-  static const size_t TRIM_AFTER = 4u << 20;  // freed bytes worth handing back to the system
+  static constexpr size_t KEPT_CAPACITY = 65536;  // an idle buffer above this is let go
+  static constexpr size_t TRIM_AFTER = 4u << 20;  // freed bytes worth handing back to the system
 
   // Releases the buffer's memory when it is empty and large.
   void Shrink(std::string& buffer);

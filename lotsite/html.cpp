@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "pages.h"
+
 namespace {
 
 void Append(std::string& out, const std::string& text, bool attribute, bool itemToken) {
@@ -57,6 +59,21 @@ std::string FormatDollars(int64_t cents) {
   return (negative ? "-" : "") + grouped + (rest < 10 ? ".0" : ".") + std::to_string(rest);
 }
 
+namespace {
+
+// The listings every page links to at its top, in the order they are shown.
+struct TopLink {
+  ListingKind kind;
+  const char* label;
+};
+const TopLink TOP_LINKS[] = {{ListingKind::ALL, "browse"},
+                             {ListingKind::END_TODAY, "ending today"},
+                             {ListingKind::NEW_TODAY, "new today"},
+                             {ListingKind::GOING, "going, going, gone"},
+                             {ListingKind::COMPLETED, "completed"}};
+
+}  // namespace
+
 void AppendPageTop(std::string& out, const std::string& title) {
   out += "<html><head><title>";
   AppendText(out, title);
@@ -65,12 +82,13 @@ void AppendPageTop(std::string& out, const std::string& title) {
       "<table border=0 cellpadding=0 cellspacing=0 width=\"100%\"><tr>"
       "<td width=\"1%\"><a href=\"/\"><font face=\"Arial\" size=6 color=\"#CC0000\">lot</font>"
       "<font face=\"Arial\" size=6 color=\"#0033CC\">site</font></a></td>\n"
-      "<td align=right><font face=\"Arial\" size=-1><a href=\"/\">home</a> | "
-      "<a href=\"/aw/listings/list/category0/page1.html\">browse</a> | "
-      "<a href=\"/aw/listings/endtoday/category0/page1.html\">ending today</a> | "
-      "<a href=\"/aw/listings/newtoday/category0/page1.html\">new today</a> | "
-      "<a href=\"/aw/listings/going/category0/page1.html\">going, going, gone</a> | "
-      "<a href=\"/aw/listings/completed/category0/page1.html\">completed</a></font></td></tr>\n"
+      "<td align=right><font face=\"Arial\" size=-1><a href=\"/\">home</a>";
+  for (const TopLink& link : TOP_LINKS) {
+    out += std::string(" | <a href=\"/aw/listings/") + ListingKindWord(link.kind) + "/category0/page1.html\">" +
+           link.label + "</a>";
+  }
+  out +=
+      "</font></td></tr>\n"
       "<tr><td colspan=2 bgcolor=\"#FFCC00\"><img src=\"/images/spacer.gif\" width=1 height=3 alt=\"\"></td></tr>"
       "</table>\n";
 }

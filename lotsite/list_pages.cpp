@@ -3,11 +3,13 @@
 #include "pages.h"
 
 #include "html.h"
+#include "search/listing_words.h"
 
 namespace {
 
-const char* const KIND_WORDS[5] = {"endtoday", "newtoday", "list", "going", "completed"};
-const char* const KIND_TITLES[5] = {"Ending Today", "New Today", "All Items", "Going, Going, Gone", "Completed"};
+// By ListingKind, whose order is the engine's listing kinds' (their words are the engine's table).
+static_assert(static_cast<int>(ListingKind::COMPLETED) + 1 == LISTING_KIND_COUNT, "one kind for each engine kind");
+const char* const KIND_TITLES[LISTING_KIND_COUNT] = {"Ending Today", "New Today", "All Items", "Going, Going, Gone", "Completed"};
 
 void AppendHits(std::string& out, const std::vector<ListEntry>& hits, SiteTime now, int64_t firstNumber) {
   out +=
@@ -48,11 +50,11 @@ void AppendCategoryLinks(std::string& out, const std::vector<CategoryEntry>& cat
 
 }  // namespace
 
-const char* ListingKindWord(ListingKind kind) { return KIND_WORDS[static_cast<int>(kind)]; }
+const char* ListingKindWord(ListingKind kind) { return LISTING_PATH_WORDS[static_cast<int>(kind)]; }
 
 bool ParseListingKind(const std::string& word, ListingKind& kind) {
-  for (int i = 0; i < 5; ++i) {
-    if (word == KIND_WORDS[i]) {
+  for (int i = 0; i < LISTING_KIND_COUNT; ++i) {
+    if (word == LISTING_PATH_WORDS[i]) {
       kind = static_cast<ListingKind>(i);
       return true;
     }
@@ -139,13 +141,14 @@ Page HomePage(PageContext& context) {
   out += "</center>\n<table border=0 cellpadding=4 width=\"100%\"><tr><td valign=top width=\"50%\">"
          "<font face=\"Arial\" size=3>Categories</font><br><font face=\"Arial\" size=2>\n";
   for (const CategoryEntry& c : context.queries.Categories(0)) {
-    out += "<a href=\"/aw/listings/list/category" + std::to_string(c.id) + "/page1.html\">";
+    out += "<a href=\"/aw/listings/" + std::string(ListingKindWord(ListingKind::ALL)) + "/category" +
+           std::to_string(c.id) + "/page1.html\">";
     AppendText(out, c.path.back());
     out += "</a><br>\n";
   }
   out += "</font></td><td valign=top><font face=\"Arial\" size=3>Listings</font><br><font face=\"Arial\" size=2>\n";
-  for (int i = 0; i < 5; ++i) {
-    out += "<a href=\"/aw/listings/" + std::string(KIND_WORDS[i]) + "/category0/page1.html\">" + KIND_TITLES[i] +
+  for (int i = 0; i < LISTING_KIND_COUNT; ++i) {
+    out += "<a href=\"/aw/listings/" + std::string(LISTING_PATH_WORDS[i]) + "/category0/page1.html\">" + KIND_TITLES[i] +
            "</a><br>\n";
   }
   out += "</font></td></tr></table>\n";

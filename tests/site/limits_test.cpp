@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -33,6 +34,28 @@ bool ClosedByServer(int fd) {
   return poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR)) != 0;
 }
 
+// Waits up to `ms` for `done`, looking every few milliseconds; true once it holds.
+template <typename Condition>
+bool WaitFor(int ms, Condition done) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    Pause(5);
+  }
+  return true;
+}
+
+// A server in this process on a catalog, a free port and the fixture clock.
+ServerOptions InProcessOptions(const std::string& db) {
+  ServerOptions options;
+  options.dbPath = db;
+  options.port = 0;
+  SiteTime at = 0;
+  EXPECT_TRUE(ParseClockText(FIXTURE_CLOCK, at));
+  options.clock = SiteClock::Frozen(at);
+  return options;
+}
+
 class Limits : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -41,8 +64,10 @@ class Limits : public ::testing::Test {
     for (int i = 0; i < 5; ++i) items.push_back(FixtureItem{20 + i, "a plain widget " + std::to_string(i), {"W"}, "$1.00"});
     ImportFixture(dir_->path(), dir_->File("l.db"), items);
     site_ = new SiteProcess(dir_->File("l.db"), FIXTURE_CLOCK, {"--request-timeout", "1"});
+    quick_ = new SiteProcess(dir_->File("l.db"), FIXTURE_CLOCK, {"--request-timeout", QUICK_TIMEOUT});
   }
   static void TearDownTestSuite() {
+    delete quick_;
     delete site_;
     delete dir_;
   }
@@ -51,25 +76,37 @@ class Limits : public ::testing::Test {
     EXPECT_EQ(ReadItemPage(OneLineRequest(port(), ITEM_LINE)).title, "Brass lamp") << "after " << after;
   }
 
+  // The tests that wait for the request timeout use `quick_`, whose timeout is short.
+  static constexpr const char* QUICK_TIMEOUT = "0.25";
+  static const int QUICK_TIMEOUT_MS = 250;
   static TempDir* dir_;
   static SiteProcess* site_;
+  static SiteProcess* quick_;
 };
 
 TempDir* Limits::dir_ = nullptr;
 SiteProcess* Limits::site_ = nullptr;
+SiteProcess* Limits::quick_ = nullptr;
 
 // A client that pipelines requests and never reads: the server stops reading it once a bounded
 // amount of replies waits (TCP then holds the client back), and closes it after the request
-// timeout although replies still wait.
+// timeout although replies still wait. The server runs in this process, so that what it holds
+// for the client is seen, whatever the timeout.
 TEST_F(Limits, PipeliningClientThatNeverReadsIsHeldBackAndClosed) {
-  Client client(port());
+  ServerOptions options = InProcessOptions(dir_->File("l.db"));
+  options.threads = 2;
+  options.requestTimeoutMs = QUICK_TIMEOUT_MS;
+  Server server(options);
+  std::string error;
+  ASSERT_TRUE(server.Start(error)) << error;
+  Client client(server.port());
   ASSERT_TRUE(client.connected());
   fcntl(client.fd(), F_SETFL, fcntl(client.fd(), F_GETFL) | O_NONBLOCK);
   std::string request = std::string(ITEM_LINE) + " HTTP/1.1\r\nHost: x\r\nX-Pad: " + std::string(4000, 'p') + "\r\n\r\n";
   const size_t total = 20000 * request.size();  // 80 MB of requests, 20,000 item pages of replies
-  size_t sent = 0;
+  size_t sent = 0, most = 0;
   auto lastProgress = std::chrono::steady_clock::now();
-  while (sent < total && std::chrono::steady_clock::now() - lastProgress < std::chrono::milliseconds(700)) {
+  while (sent < total && std::chrono::steady_clock::now() - lastProgress < std::chrono::milliseconds(100)) {
     size_t at = sent % request.size();
     ssize_t n = send(client.fd(), request.data() + at, request.size() - at, MSG_NOSIGNAL);
     if (n > 0) {
@@ -77,14 +114,18 @@ TEST_F(Limits, PipeliningClientThatNeverReadsIsHeldBackAndClosed) {
       lastProgress = std::chrono::steady_clock::now();
     } else {
       pollfd p = {client.fd(), POLLOUT, 0};
-      poll(&p, 1, 50);
+      poll(&p, 1, 10);
     }
+    most = std::max(most, server.queuedOutput());
   }
   EXPECT_LT(sent, total / 2) << "the server read " << sent << " bytes of requests whose replies nobody read";
-  ExpectStillServing("a pipelining client");
-  Pause(2500);  // the request timeout is 1 s
-  EXPECT_TRUE(ClosedByServer(client.fd()));
-  ExpectStillServing("closing it");
+  // The connection's bound and the replies to one read's worth of requests.
+  EXPECT_LT(most, options.maxPendingOutput + 64 * 1024) << "the server queued " << most << " bytes for the client";
+  EXPECT_EQ(ReadItemPage(OneLineRequest(server.port(), ITEM_LINE)).title, "Brass lamp") << "after a pipelining client";
+  EXPECT_TRUE(WaitFor(10 * QUICK_TIMEOUT_MS, [&] { return ClosedByServer(client.fd()); }))
+      << "still open after ten times the request timeout";
+  EXPECT_EQ(ReadItemPage(OneLineRequest(server.port(), ITEM_LINE)).title, "Brass lamp") << "after closing it";
+  server.Stop();
 }
 
 // A client that pipelines many requests and shuts its side gets every reply, also those that were
@@ -119,11 +160,11 @@ TEST(LimitsOfDescriptors, NoSpinWhenDescriptorsRunOut) {
   ASSERT_EQ(HttpStatus(browser.ReadHttpReply(3000)), 200);
   std::vector<std::unique_ptr<Client>> crowd;
   for (int i = 0; i < 40; ++i) crowd.emplace_back(new Client(site.port()));  // more than the server may hold
-  Pause(300);
+  Pause(100);
   double before = site.CpuSeconds();
-  Pause(1000);
+  Pause(300);
   double used = site.CpuSeconds() - before;
-  EXPECT_LT(used, 0.5) << "the server used " << used << " s of processor in 1 s while out of descriptors";
+  EXPECT_LT(used, 0.15) << "the server used " << used << " s of processor in 0.3 s while out of descriptors";
   ASSERT_TRUE(browser.Send(request));
   EXPECT_EQ(HttpStatus(browser.ReadHttpReply(3000)), 200);  // still served
   crowd.clear();
@@ -191,13 +232,15 @@ TEST_F(Limits, ConnectionThatCannotBeARequestIsClosedAtOnce) {
 TEST_F(Limits, DrippingClientsAreCutAtTheTimeout) {
   std::vector<std::unique_ptr<Client>> drips;
   for (int i = 0; i < 200; ++i) {
-    drips.emplace_back(new Client(port()));
+    drips.emplace_back(new Client(quick_->port()));
     drips.back()->Send("GET / HTTP/1.1\r\nHost: x\r\nX-Slow: ");
   }
-  for (int round = 0; round < 12; ++round) {  // 2.4 s of a byte every 200 ms from each
+  for (int round = 0; round < 12; ++round) {  // 2.4 timeouts of a byte every fifth of one from each
     for (auto& drip : drips) send(drip->fd(), "s", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (round % 4 == 0) ExpectStillServing("dripping clients");
-    Pause(200);
+    if (round % 4 == 0) {
+      EXPECT_EQ(ReadItemPage(OneLineRequest(quick_->port(), ITEM_LINE)).title, "Brass lamp") << "dripping clients";
+    }
+    Pause(QUICK_TIMEOUT_MS / 5);
   }
   int open = 0;
   for (auto& drip : drips) {
@@ -215,12 +258,7 @@ TEST_F(Limits, DrippingClientsAreCutAtTheTimeout) {
 TEST(LimitsOfReaders, TrickleReadersAreCutAndReadersAreNot) {
   TempDir dir;
   ImportFixture(dir.path(), dir.File("r.db"), {FixtureItem{7, "Brass lamp", {"Lamps"}, "$12.50"}});
-  ServerOptions options;
-  options.dbPath = dir.File("r.db");
-  options.port = 0;
-  SiteTime at = 0;
-  ASSERT_TRUE(ParseClockText(FIXTURE_CLOCK, at));
-  options.clock = SiteClock::Frozen(at);
+  ServerOptions options = InProcessOptions(dir.File("r.db"));
   options.threads = 2;
   options.requestTimeoutMs = 200;
   options.sendBufferBytes = 4096;
@@ -278,12 +316,7 @@ TEST(LimitsOfReaders, TrickleReadersAreCutAndReadersAreNot) {
 TEST(LimitsOfReaders, OutputForAllConnectionsIsBounded) {
   TempDir dir;
   ImportFixture(dir.path(), dir.File("b.db"), {FixtureItem{7, "Brass lamp", {"Lamps"}, "$12.50"}});
-  ServerOptions options;
-  options.dbPath = dir.File("b.db");
-  options.port = 0;
-  SiteTime at = 0;
-  ASSERT_TRUE(ParseClockText(FIXTURE_CLOCK, at));
-  options.clock = SiteClock::Frozen(at);
+  ServerOptions options = InProcessOptions(dir.File("b.db"));
   options.threads = 2;
   options.sendBufferBytes = 4096;  // so that the replies wait in the server, not in the system
   options.maxTotalOutput = 256 * 1024;
@@ -314,9 +347,8 @@ TEST(LimitsOfReaders, OutputForAllConnectionsIsBounded) {
     while (replies < 400 && HttpStatus(client->ReadHttpReply(2000)) == 200) ++replies;
     EXPECT_EQ(replies, 400u);
   }
-  // The last bytes can reach us before their worker counts them as sent: give it a moment.
-  for (int i = 0; i < 100 && server.queuedOutput() != 0; ++i) Pause(10);
-  EXPECT_EQ(server.queuedOutput(), 0u);
+  // The count follows each send, so it may come a moment after the client read the last byte.
+  EXPECT_TRUE(WaitFor(2000, [&] { return server.queuedOutput() == 0; })) << server.queuedOutput() << " bytes counted";
   server.Stop();
 }
 

@@ -23,8 +23,10 @@ class Requests : public ::testing::Test {
     ImportFixture(dir_->path(), dir_->File("r.db"), {FixtureItem{7, "Brass lamp", {"Lamps"}, "$12.50"}});
     site_ = new SiteProcess(dir_->File("r.db"), FIXTURE_CLOCK,
                             {"--request-timeout", "1", "--log", dir_->File("requests.log")});
+    quick_ = new SiteProcess(dir_->File("r.db"), FIXTURE_CLOCK, {"--request-timeout", "0.25"});
   }
   static void TearDownTestSuite() {
+    delete quick_;
     delete site_;
     delete dir_;
   }
@@ -36,10 +38,12 @@ class Requests : public ::testing::Test {
 
   static TempDir* dir_;
   static SiteProcess* site_;
+  static SiteProcess* quick_;  // for the tests that wait for the request timeout
 };
 
 TempDir* Requests::dir_ = nullptr;
 SiteProcess* Requests::site_ = nullptr;
+SiteProcess* Requests::quick_ = nullptr;
 
 TEST_F(Requests, OneLineRequestGetsThePageAloneThenTheClose) {
   std::string reply = OneLineRequest(port(), ITEM_LINE);
@@ -99,15 +103,16 @@ TEST_F(Requests, RequestLinesOver8KiBAreRefused) {
 }
 
 TEST_F(Requests, SlowRequestsAreClosedAfterTheTimeoutWithoutStallingOthers) {
-  Client slow(port());
+  uint16_t quick = quick_->port();
+  Client slow(quick);
   slow.Send("GET /aw-cgi/eBayISAPI.dll?View");  // never finished
-  Client idle(port());                           // never sends anything
+  Client idle(quick);                           // never sends anything
   std::vector<std::unique_ptr<Client>> browsers;
   for (int i = 0; i < 200; ++i) {
-    browsers.emplace_back(new Client(port()));
+    browsers.emplace_back(new Client(quick));
     browsers.back()->Send("GET / HTTP/1.1\r\nHost: x\r\n");  // headers never end
   }
-  ExpectStillServing();  // at once, while all of those wait
+  EXPECT_EQ(ReadItemPage(OneLineRequest(quick, ITEM_LINE)).title, "Brass lamp");  // at once, while all of those wait
   bool closed = false;
   EXPECT_EQ(slow.ReadToClose(4000, &closed), "");
   EXPECT_TRUE(closed);
@@ -154,10 +159,16 @@ TEST_F(Requests, Http10ClosesUnlessAskedToKeepAlive) {
   Client client(port());
   client.Send("GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n");
   EXPECT_NE(client.ReadHttpReply(3000).find("Connection: keep-alive"), std::string::npos);
-  client.Send("HEAD / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n");
-  std::string head = client.ReadToClose(500);
-  EXPECT_EQ(head.compare(0, 13, "HTTP/1.0 200 "), 0);
-  EXPECT_EQ(HttpBody(head), "");  // HEAD: the headers alone
+  // HEAD: the headers alone, so that the reply to the next request follows them at once.
+  client.Send("HEAD / HTTP/1.0\r\nConnection: keep-alive\r\n\r\nGET / HTTP/1.0\r\n\r\n");
+  bool closed = false;
+  std::string both = client.ReadToClose(3000, &closed);
+  EXPECT_TRUE(closed);
+  size_t end = both.find("\r\n\r\n");
+  ASSERT_NE(end, std::string::npos) << both.substr(0, 80);
+  EXPECT_EQ(both.compare(0, 13, "HTTP/1.0 200 "), 0);
+  EXPECT_EQ(both.compare(end + 4, 13, "HTTP/1.0 200 "), 0) << "after the HEAD reply's headers: "
+                                                            << both.substr(end + 4, 40);
 }
 
 TEST_F(Requests, LogHoldsEachRequestLineAsReceived) {

@@ -148,6 +148,7 @@ void ScriptServer::Serve(WireSocket s) {
     ScopedLock lock(mutex_);
     record = requests_.size();
     requests_.push_back({bytes, !complete});
+    if (onRequest) onRequest(bytes);
   }
   const ServeRule* rule = complete ? Match(bytes) : nullptr;
   if (rule) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ class ScriptServer {
   ScriptServer& operator=(const ScriptServer&) = delete;
 
   bool Start(const std::vector<ServeRule>& rules);
+  // Called with each request as it is received, in the order Requests() keeps (set before Start).
+  std::function<void(const std::string&)> onRequest;
   int Port() const { return port_; }
   // The engine's front end showed this status; AWAIT steps wait for these.
   void NoteStatus(const std::string& text);

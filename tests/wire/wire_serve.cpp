@@ -1,6 +1,7 @@
 // wire_serve CASEFILE: plays a wire case's serve rules on a loopback port for a program outside
-// the test binary (lotquery). Prints "listening on 127.0.0.1:PORT"; when standard input closes
-// it prints each request received, escaped, one a line, and exits.
+// the test binary (lotquery). Prints "listening on 127.0.0.1:PORT", then each request as it is
+// received, escaped, one a line (so that a script can wait for one); exits when standard input
+// closes.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   ScriptServer server;
+  server.onRequest = [](const std::string& bytes) {
+    std::printf("%s\n", Escape(bytes).c_str());
+    std::fflush(stdout);
+  };
   if (!server.Start(wireCase.rules)) {
     std::fprintf(stderr, "wire_serve: cannot listen\n");
     return 1;
@@ -29,7 +34,6 @@ int main(int argc, char** argv) {
   while (std::getline(std::cin, ignored)) {
   }
   server.Barrier(2000);
-  for (const ReceivedRequest& r : server.Requests()) std::printf("%s\n", Escape(r.bytes).c_str());
   for (const std::string& p : server.Problems()) std::fprintf(stderr, "wire_serve: %s\n", p.c_str());
   std::fflush(stdout);
   server.Stop();
