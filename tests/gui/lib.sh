@@ -79,9 +79,10 @@ export_ids() {  # HEADER...
   while read -r name value; do
     export "$name=$((value))"
     count=$((count + 1))
-  done < <(sed -nE 's/^#define ([A-Z][A-Z0-9_]*) \(?(-?(0x[0-9A-Fa-f]+|[0-9]+))\)?$/\1 \2/p;
+  done < <(sed -E 's#[[:space:]]*//.*$##' "$@" |
+           sed -nE 's/^#define ([A-Z][A-Z0-9_]*) +\(?(-?(0x[0-9A-Fa-f]+|[0-9]+))\)?$/\1 \2/p;
                     s/^ *([A-Z][A-Z0-9_]*) = (-?(0x[0-9A-Fa-f]+|[0-9]+)),?$/\1 \2/p;
-                    s/^const int ([A-Z][A-Z0-9_]*) = ([0-9]+);$/\1 \2/p' "$@")
+                    s/^const int ([A-Z][A-Z0-9_]*) = ([0-9]+);$/\1 \2/p')
   [ "$count" -gt 0 ] || { echo "FAIL: no ids in $*" >&2; exit 1; }
 }
 export IDOK=1  # Windows's own id of a dialog's OK button

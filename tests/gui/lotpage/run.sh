@@ -9,7 +9,7 @@ HERE="$GUI_DIR/lotpage"
 CASES="$HERE/cases"
 require "$WIN_BIN/lotpage.exe" "$WIN_BIN/guidrive.exe" "$WIN_BIN/help.htm" "$LINUX_BIN/lotsite" \
   "$LINUX_BIN/wire_serve" "$LINUX_BIN/catalog_expect" "$DATA_2001"
-export_ids "$GAVELRY_ROOT/lotpage/program.h" "$GAVELRY_ROOT/lotpage/control_table.h"
+export_ids "$GAVELRY_ROOT/lotpage/lotpage_ids.h" "$GAVELRY_ROOT/lotpage/control_table.h"
 NOW_2001=1008806401              # 2001-12-20 00:00:01, the site's frozen clock
 CLOCK_2001="2001-12-20 00:00:01"
 export CONNECT_ERROR='COULD NOT CONNECT TO THE SERVER. SERVER MAYBE BUSY OR DOWN \r\n Try again later'
