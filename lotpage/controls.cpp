@@ -26,6 +26,7 @@ BOOL CreateControls(HWND window) {
     program.controls[row] = control;
     if (!control) return FALSE;
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(program.font), TRUE);
+    if (lstrcmpiA(c.className, "COMBOBOX") == 0) FitSelectionField(control);
   }
   UpdateWindow(window);
   return TRUE;
