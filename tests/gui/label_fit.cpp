@@ -219,7 +219,9 @@ int NeededWidth(HWND list, int column, bool cells) {
 
 // The result list at the window's size at start: each heading, and each column's widest cell.
 // Measured, not failed: the layout gives every column but the first the same fixed share of
-// the width, and at the size at start some headings and cells need more than that share.
+// the width, and at the size at start some headings and cells need more than that share. The
+// text alone is measured too: a text wider than its column is cut whatever margins a list
+// draws around it, on Windows as under Wine.
 void MeasureColumns(HWND window, HFONT font) {
   RECT client;
   GetClientRect(window, &client);
@@ -242,6 +244,8 @@ void MeasureColumns(HWND window, HFONT font) {
   for (int i = 0; i < RESULT_COLUMNS; ++i) {
     Measure(std::string("column ") + Quoted(RESULT_COLUMN_TABLE[i].heading),
           NeededWidth(list, i, false), widths[i]);
+    Measure(std::string("column ") + Quoted(RESULT_COLUMN_TABLE[i].heading) + " text alone",
+            TextSize(list, font, RESULT_COLUMN_TABLE[i].heading).cx, widths[i]);
   }
   std::vector<std::string> cells = WidestCells();
   LVITEMA item = {};
@@ -257,6 +261,8 @@ void MeasureColumns(HWND window, HFONT font) {
   for (int i = 1; i < RESULT_COLUMNS; ++i) {
     Measure(std::string("cell ") + Quoted(cells[i].c_str()), NeededWidth(list, i, true),
           widths[i]);
+    Measure(std::string("cell ") + Quoted(cells[i].c_str()) + " text alone", TextSize(list, font, cells[i].c_str()).cx,
+            widths[i]);
   }
 }
 
