@@ -22,8 +22,9 @@ expect visible child:4 1
 expect visible child:32 1
 expect visible child:8 1
 expect visible child:34 1
-# A drop-down list is as high as its font makes its selection field (MS Sans Serif: 21).
-expect rect child:32 "50 40 200 21"
+# A drop-down list is as high as its selection field, made so that its text clears the list's
+# sizing border (MS Sans Serif: 24).
+expect rect child:32 "50 40 200 24"
 screenshot category-mode.png
 click "text:Keyword Search"
 expect visible child:0 1
