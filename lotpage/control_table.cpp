@@ -70,7 +70,9 @@ void FitSelectionField(HWND combo) {
     COMBOBOXINFO info = {};
     info.cbSize = sizeof info;
     RECT client;
-    if (!GetComboBoxInfo(combo, &info) || !GetClientRect(combo, &client)) return;
+    // The message, not GetComboBoxInfo: a Windows without it leaves the field as it is.
+    if (!SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)) || !GetClientRect(combo, &client))
+      return;
     int textBottom = (info.rcItem.top + info.rcItem.bottom + metrics.tmHeight) / 2;
     if (textBottom <= client.bottom) return;
     SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), ++height);
