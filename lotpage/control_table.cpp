@@ -53,3 +53,30 @@ HFONT CreateControlFont() {
   return CreateFontA(-12, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
 }
+
+// The drop-down list draws its selection text centred in its selection field. Under Wine the
+// field is laid out over the whole window, so the sizing border of the table's two lists hides
+// its bottom rows and the letters' descenders with them; a taller field moves the text down by
+// half of what it adds and grows the window by all of it, until the text clears the border.
+// Where the client area already holds the text, as in a list without a sizing border, nothing
+// changes.
+void FitSelectionField(HWND combo) {
+  HDC dc = GetDC(combo);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(combo, WM_GETFONT, 0, 0)));
+  TEXTMETRICA metrics = {};
+  GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(combo, dc);
+  LRESULT height = SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  for (int step = 0; step < 2 * metrics.tmHeight && height != CB_ERR; ++step) {
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    RECT client;
+    // The message, not GetComboBoxInfo: a Windows without it leaves the field as it is.
+    if (!SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)) || !GetClientRect(combo, &client))
+      return;
+    int textBottom = (info.rcItem.top + info.rcItem.bottom + metrics.tmHeight) / 2;
+    if (textBottom <= client.bottom) return;
+    SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), ++height);
+  }
+}

@@ -23,3 +23,7 @@ extern const ControlRowEntry CONTROL_TABLE[CONTROL_COUNT];
 
 // The one font of every control: "MS Sans Serif", character height 12.
 HFONT CreateControlFont();
+
+// Makes a drop-down list's selection field tall enough that its text shows whole inside the
+// list's client area (a sizing border can otherwise hide the text's bottom rows).
+void FitSelectionField(HWND combo);

@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+
 #include "control_table.h"
 #include "frontend.h"
 #include "layout.h"
@@ -26,6 +28,7 @@ BOOL CreateControls(HWND window) {
     program.controls[row] = control;
     if (!control) return FALSE;
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(program.font), TRUE);
+    if (std::strcmp(c.className, "COMBOBOX") == 0) FitSelectionField(control);
   }
   UpdateWindow(window);
   return TRUE;

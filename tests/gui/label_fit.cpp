@@ -79,24 +79,88 @@ int TextRoom(HWND control, const std::string& className, DWORD style) {
   return room;
 }
 
-// A drop-down list's selection field: as high as the font's letters, descenders included, and
-// how much of it the client area shows (measured, not failed: Wine lays the field out over the
-// whole window, so a sizing border, which lotpage's two lists have, hides its bottom rows).
-void MeasureSelectionField(const std::string& where, HWND combo, HFONT font) {
-  COMBOBOXINFO info = {};
-  info.cbSize = sizeof info;
+// How many rows, from the first to the last, hold dark pixels that a drawing leaves in a white
+// bitmap of the given size, between the columns left and right.
+int InkRows(HDC like, int width, int height, int left, int right, void (*draw)(HDC, const void*),
+            const void* context) {
+  HDC dc = CreateCompatibleDC(like);
+  HBITMAP bitmap = CreateCompatibleBitmap(like, width, height);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT all = {0, 0, width, height};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  draw(dc, context);
+  int top = -1, bottom = -2;
+  for (int y = 0; y < height; ++y) {
+    for (int x = left; x < right && x < width; ++x) {
+      COLORREF c = GetPixel(dc, x, y);
+      if (GetRValue(c) + GetGValue(c) + GetBValue(c) >= 200) continue;
+      if (top < 0) top = y;
+      bottom = y;
+      break;
+    }
+  }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return bottom - top + 1;
+}
+
+struct TextDrawing {
+  HFONT font;
+  const char* text;
+};
+
+void DrawPlainText(HDC dc, const void* context) {
+  const TextDrawing* t = static_cast<const TextDrawing*>(context);
+  SelectObject(dc, t->font);
+  SetBkMode(dc, TRANSPARENT);
+  TextOutA(dc, 0, 0, t->text, static_cast<int>(std::strlen(t->text)));
+}
+
+void DrawComboClient(HDC dc, const void* combo) {
+  SendMessageA(static_cast<HWND>(const_cast<void*>(combo)), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+}
+
+// A drop-down list's selection field as the list draws it: the letters of a text with
+// descenders, with the field made as lotpage makes it, must show whole in the client area
+// (Wine lays the field out over the whole window, so a sizing border, which lotpage's two
+// lists have, would hide their bottom rows: "Endino Todau").
+void CheckSelectionField(const std::string& where, HWND combo, HFONT font) {
+  const char text[] = "Ending Today";
+  SendMessageA(combo, CB_SETCURSEL, SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)), 0);
+  // The list draws only when it can be seen, and without the focus its text is dark on white.
+  ShowWindow(GetAncestor(combo, GA_ROOT), SW_SHOWNOACTIVATE);
+  ShowWindow(combo, SW_SHOWNOACTIVATE);
+  SetFocus(nullptr);
   RECT client;
   GetClientRect(combo, &client);
-  if (!GetComboBoxInfo(combo, &info)) {
-    std::printf("FAIL %s: the drop-down list gives no selection field\n", where.c_str());
-    ++failures;
-    return;
-  }
-  int field = info.rcItem.bottom - info.rcItem.top;
-  int shown = (info.rcItem.bottom < client.bottom ? info.rcItem.bottom : client.bottom) - info.rcItem.top;
-  Check(TextSize(combo, font, "Ending Today").cy <= field, where + " letters in the selection field",
-        TextSize(combo, font, "Ending Today").cy, field);
-  Measure(where + " selection field shown", field, shown);
+  HDC screen = GetDC(nullptr);
+  TextDrawing reference{font, text};
+  SIZE size = TextSize(combo, font, text);
+  int needed = InkRows(screen, size.cx, 2 * size.cy, 0, size.cx, DrawPlainText, &reference);
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof info;
+  GetComboBoxInfo(combo, &info);
+  int shown = InkRows(screen, client.right, client.bottom, info.rcItem.left, info.rcItem.right, DrawComboClient, combo);
+  ReleaseDC(nullptr, screen);
+  Check(shown >= needed, where + " " + Quoted(text) + " rows of letters in the selection field", needed, shown);
+}
+
+// A date picker showing the widest date of its short format (two-digit month and day, the
+// year as the format writes it): the width the picker asks for against the width it has.
+void CheckPicker(const std::string& where, HWND picker) {
+  SYSTEMTIME widest = {};
+  widest.wYear = 2026;
+  widest.wMonth = 12;
+  widest.wDay = 25;
+  SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&widest));
+  char text[64] = "";
+  GetWindowTextA(picker, text, sizeof text);
+  SIZE ideal = {};
+  SendMessageA(picker, DTM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal));
+  RECT frame;
+  GetWindowRect(picker, &frame);
+  Check(ideal.cx <= frame.right - frame.left, where + " " + Quoted(text) + " across", ideal.cx, frame.right - frame.left);
 }
 
 // One static or button control's text against its room, across and down.
@@ -108,7 +172,11 @@ void CheckText(const std::string& where, HWND control, HFONT font) {
   bool isStatic = lstrcmpiA(className, "STATIC") == 0;
   if (isStatic && (style & SS_TYPEMASK) == SS_ICON) return;
   if (lstrcmpiA(className, "COMBOBOX") == 0) {
-    MeasureSelectionField(where, control, font);
+    CheckSelectionField(where, control, font);
+    return;
+  }
+  if (lstrcmpiA(className, DATETIMEPICK_CLASSA) == 0) {
+    CheckPicker(where, control);
     return;
   }
   if (!*text || (!isStatic && lstrcmpiA(className, "BUTTON") != 0)) return;
@@ -151,7 +219,9 @@ int NeededWidth(HWND list, int column, bool cells) {
 
 // The result list at the window's size at start: each heading, and each column's widest cell.
 // Measured, not failed: the layout gives every column but the first the same fixed share of
-// the width, and at the size at start some headings and cells need more than that share.
+// the width, and at the size at start some headings and cells need more than that share. The
+// text alone is measured too: a text wider than its column is cut whatever margins a list
+// draws around it, on Windows as under Wine.
 void MeasureColumns(HWND window, HFONT font) {
   RECT client;
   GetClientRect(window, &client);
@@ -174,6 +244,8 @@ void MeasureColumns(HWND window, HFONT font) {
   for (int i = 0; i < RESULT_COLUMNS; ++i) {
     Measure(std::string("column ") + Quoted(RESULT_COLUMN_TABLE[i].heading),
           NeededWidth(list, i, false), widths[i]);
+    Measure(std::string("column ") + Quoted(RESULT_COLUMN_TABLE[i].heading) + " text alone",
+            TextSize(list, font, RESULT_COLUMN_TABLE[i].heading).cx, widths[i]);
   }
   std::vector<std::string> cells = WidestCells();
   LVITEMA item = {};
@@ -189,6 +261,8 @@ void MeasureColumns(HWND window, HFONT font) {
   for (int i = 1; i < RESULT_COLUMNS; ++i) {
     Measure(std::string("cell ") + Quoted(cells[i].c_str()), NeededWidth(list, i, true),
           widths[i]);
+    Measure(std::string("cell ") + Quoted(cells[i].c_str()) + " text alone", TextSize(list, font, cells[i].c_str()).cx,
+            widths[i]);
   }
 }
 
@@ -211,6 +285,7 @@ void CheckLotpage() {
     HWND control = CreateWindowExA(row.exStyle, row.className, row.text, row.style | WS_CHILD, row.x, row.y, row.width,
                                    row.height, window, nullptr, instance, nullptr);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (lstrcmpiA(row.className, "COMBOBOX") == 0) FitSelectionField(control);  // as lotpage does
     CheckText("row " + std::to_string(i), control, font);
   }
   MeasureColumns(window, font);

@@ -33,8 +33,9 @@ search_rows() {
 }
 
 # --- The dialogs' font and texts under Wine: label_fit.exe makes both dialogs from the templates
-# in lotscope.exe and checks that GDI picked "MS Sans Serif" and that every label, check box and
-# button text fits its control.
+# in lotscope.exe and checks that GDI picked "MS Sans Serif", that every label, check box and
+# button text fits its control, that the drop-down lists show their letters whole and that the
+# date pickers are as wide as a date with a four-digit year asks.
 require "$WIN_BIN/label_fit.exe"
 new_case label-fit
 if ! (cd "$CASE_DIR" && wine "$WIN_BIN/label_fit.exe" lotscope "$LOTSCOPE" > fit.out 2> fit.err); then

@@ -22,8 +22,9 @@ expect visible child:4 1
 expect visible child:${ROW_LISTING_KIND} 1
 expect visible child:${ROW_CATEGORY} 1
 expect visible child:${ROW_STATUS} 1
-# A drop-down list is as high as its font makes its selection field (MS Sans Serif: 21).
-expect rect child:${ROW_LISTING_KIND} "50 40 200 21"
+# A drop-down list is as high as its selection field, made so that its text clears the list's
+# sizing border (MS Sans Serif: 24).
+expect rect child:${ROW_LISTING_KIND} "50 40 200 24"
 screenshot category-mode.png
 click "text:Keyword Search"
 expect visible child:${ROW_TITLE_ONLY} 1
