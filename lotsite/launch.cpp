@@ -10,6 +10,6 @@ bool StartedByDoubleClick(size_t arguments, unsigned consoleProcesses) {
 void WaitForEnter() {
   std::printf("Press Enter to close this window.\n");
   std::fflush(stdout);
-  for (int c = std::getchar(); c != '\n' && c != EOF; c = std::getchar()) {
+  for (int c = std::fgetc(stdin); c != '\n' && c != EOF; c = std::fgetc(stdin)) {
   }
 }
