@@ -21,12 +21,12 @@ if [ ! -f "$dir/catalog.db" ]; then
   mv "$dir/catalog.db.new" "$dir/catalog.db"
 fi
 echo "Antiques 20" > "$dir/category"
-coproc SITE_PROC { exec "$SITE" serve --db "$dir/catalog.db" --listen 127.0.0.1:0 --clock "$CLOCK" --threads 2; }
-site_pid=$SITE_PROC_PID
+source "$ROOT/tests/lib/server.sh"
+spawn_server "$dir/site.out" - - "$SITE" serve --db "$dir/catalog.db" --listen 127.0.0.1:0 --clock "$CLOCK" --threads 2
+site_pid=$SERVER_PID
 trap 'kill $site_pid 2>/dev/null || true' EXIT
-read -r -t 10 line <&"${SITE_PROC[0]}"
-address="${line#listening on }"
-export GAVELRY_SEARCH_HOST="$address" GAVELRY_ITEM_HOST="$address" GAVELRY_LISTINGS_HOST="$address"
+wait_listening "$dir/site.out" "$site_pid" || { echo "lotsite did not start" >&2; exit 1; }
+point_hosts_at "$SERVER_ADDRESS"
 export LOTPAGE="Z:$WIN_BIN/lotpage.exe" KEYWORD
 # SHOW 0 hides the window for the search: what the program costs without Wine's painting.
 cat > "$dir/search.gd" <<'GD'

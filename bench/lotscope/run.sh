@@ -32,11 +32,11 @@ if [ ! -f "$work/catalog.db" ]; then
   "$NATIVE/lotsite" generate --db "$work/catalog.db" --items 20000 --seed 7 --clock "2001-12-20 00:00:01" >/dev/null
 fi
 "$NATIVE/lotsite" categories --db "$work/catalog.db" > "$work/category"
-coproc SITE { exec "$NATIVE/lotsite" serve --db "$work/catalog.db" --listen 127.0.0.1:0 --clock "2001-12-20 00:00:01"; }
-pids+=("$SITE_PID")
-read -r line <&"${SITE[0]}"
-address="${line#listening on }"
-export GAVELRY_SEARCH_HOST="$address" GAVELRY_ITEM_HOST="$address" GAVELRY_LISTINGS_HOST="$address"
+source "$ROOT/tests/lib/server.sh"
+spawn_server "$work/site.out" - - "$NATIVE/lotsite" serve --db "$work/catalog.db" --listen 127.0.0.1:0 --clock "2001-12-20 00:00:01"
+pids+=("$SERVER_PID")
+wait_listening "$work/site.out" "$SERVER_PID" || { echo "lotsite did not start" >&2; exit 1; }
+point_hosts_at "$SERVER_ADDRESS"
 keyword="$("$NATIVE/catalog_expect" "$work/catalog.db" 1008806401 pick 250)"
 
 now_ms() { date +%s%3N; }

@@ -31,11 +31,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$LOTSITE" serve --db "$WORK/bench.db" --listen 127.0.0.1:0 --clock "$CLOCK" --threads "$THREADS" \
-  >"$WORK/site.out" &
-SITE_PID=$!
-for _ in $(seq 50); do grep -q '^listening on' "$WORK/site.out" 2>/dev/null && break; sleep 0.1; done
-SITE_PORT=$(sed -n 's/^listening on 127\.0\.0\.1://p' "$WORK/site.out")
+source "$ROOT/tests/lib/server.sh"
+spawn_server "$WORK/site.out" - - "$LOTSITE" serve --db "$WORK/bench.db" --listen 127.0.0.1:0 --clock "$CLOCK" \
+  --threads "$THREADS"
+SITE_PID=$SERVER_PID
+wait_listening "$WORK/site.out" "$SITE_PID" || { echo "bench: lotsite did not start" >&2; exit 1; }
+SITE_PORT=${SERVER_ADDRESS##*:}
 
 # 1000 items; the same pages, fetched from lotsite, become nginx's static files.
 sqlite_ids() {

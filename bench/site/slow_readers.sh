@@ -33,12 +33,12 @@ cleanup() {
 trap cleanup EXIT
 
 ulimit -n 4096
-"$LOTSITE" serve --db "$WORK/slow.db" --listen 127.0.0.1:0 --clock "2001-12-20 00:00:01" --threads "$THREADS" \
-  --request-timeout "$TIMEOUT" >"$WORK/site.out" &
-SITE_PID=$!
-for _ in $(seq 50); do grep -q '^listening on' "$WORK/site.out" 2>/dev/null && break; sleep 0.1; done
-PORT=$(sed -n 's/^listening on 127\.0\.0\.1://p' "$WORK/site.out")
-[ -n "$PORT" ] || { echo "slow readers: lotsite did not start" >&2; exit 1; }
+source "$ROOT/tests/lib/server.sh"
+spawn_server "$WORK/site.out" - - "$LOTSITE" serve --db "$WORK/slow.db" --listen 127.0.0.1:0 \
+  --clock "2001-12-20 00:00:01" --threads "$THREADS" --request-timeout "$TIMEOUT"
+SITE_PID=$SERVER_PID
+wait_listening "$WORK/site.out" "$SITE_PID" || { echo "slow readers: lotsite did not start" >&2; exit 1; }
+PORT=${SERVER_ADDRESS##*:}
 
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$SITE_PID/status"; }
 # Every item page once, so that the kept pages are filled before the idle figure is taken.

@@ -34,11 +34,11 @@ cleanup() {
 trap cleanup EXIT
 
 ulimit -n 4096
-"$LOTSITE" serve --db "$WORK/soak.db" --listen 127.0.0.1:0 --threads "$THREADS" >"$WORK/site.out" &
-SITE_PID=$!
-for _ in $(seq 50); do grep -q '^listening on' "$WORK/site.out" 2>/dev/null && break; sleep 0.1; done
-PORT=$(sed -n 's/^listening on 127\.0\.0\.1://p' "$WORK/site.out")
-[ -n "$PORT" ] || { echo "soak: lotsite did not start" >&2; exit 1; }
+source "$ROOT/tests/lib/server.sh"
+spawn_server "$WORK/site.out" - - "$LOTSITE" serve --db "$WORK/soak.db" --listen 127.0.0.1:0 --threads "$THREADS"
+SITE_PID=$SERVER_PID
+wait_listening "$WORK/site.out" "$SITE_PID" || { echo "soak: lotsite did not start" >&2; exit 1; }
+PORT=${SERVER_ADDRESS##*:}
 
 # Every item page; keyword pages (a word of an item's title, up to 100 hits); the first pages
 # of the five listings of every category. Keyword and listing pages three times over, shuffled.

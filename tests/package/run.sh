@@ -5,13 +5,13 @@
 # with the rows of the native lotquery against the native lotsite on the same catalog; then the
 # installer, silent, into a folder of its own and into its default folder: the files, the
 # Start-menu shortcuts and their working folders, a search from the installed folder, and the
-# uninstaller. Nothing of the build is used but the test tools (guidrive.exe, lnkinfo.exe) and
-# the native programs the rows are compared with.
+# uninstaller. Nothing of the build is used but the test tools (guidrive.exe, lnkinfo.exe,
+# console_start.exe) and the native programs the rows are compared with.
 # usage: run.sh ZIP SETUP   (./run provides what tests/gui/lib.sh wants)
 set -u
 ZIP="$1"; SETUP="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/../gui/lib.sh"
-require "$ZIP" "$SETUP" "$WIN_BIN/guidrive.exe" "$WIN_BIN/lnkinfo.exe" "$LINUX_BIN/lotquery" "$LINUX_BIN/lotsite"
+require "$ZIP" "$SETUP" "$WIN_BIN/guidrive.exe" "$WIN_BIN/lnkinfo.exe" "$WIN_BIN/console_start.exe" "$LINUX_BIN/lotquery" "$LINUX_BIN/lotsite"
 ART="$GAVELRY_ARTIFACTS"
 VERSION="$("$LINUX_BIN/lotquery" --version | awk '{print $2}')"
 NAME="gavelry-$VERSION"
@@ -227,6 +227,41 @@ else
   fi
   stop_site_exe
 fi
+# --- lotsite.exe double-clicked: started with nothing in a console window of its own, it serves the
+# folder's catalog.db on 127.0.0.1:80; when it cannot (no catalog.db, port 80 taken) its window
+# stays open with the reason until Enter. From a command prompt, or from a script, no arguments
+# still mean usage and exit 2. console_start.exe starts it as Explorer does and reads its window.
+new_case double-click
+double_click() {  # DIR COMMAND-LINE: $screen is what the window showed, lines joined; $status the exit
+  (cd "$1" && timeout 120 wine "$WIN_BIN/console_start.exe" "$(winpath "$CASE_DIR/screen.txt")" "$2") \
+    > "$CASE_DIR/console_start.out" 2>&1 || fail "console_start.exe: $(tail -n 3 "$CASE_DIR/console_start.out")"
+  screen="$(tr -d '\r' < "$CASE_DIR/screen.txt" | sed '$d' | tr -d '\n')"
+  status="$(tail -n 1 "$CASE_DIR/screen.txt" | tr -d '\r')"
+}
+ALONE="$UNPACK/lotsite-alone"
+mkdir "$ALONE" && cp "$PKG/lotsite.exe" "$ALONE/"
+double_click "$ALONE" lotsite.exe
+expect_eq "double-clicked, no catalog.db: the reason, and the window waits" \
+  "lotsite: cannot open catalog catalog.db: unable to open database filePress Enter to close this window." "$screen"
+expect_eq "double-clicked, no catalog.db: exit after Enter" "exit 1" "$status"
+double_click "$ALONE" "cmd /c lotsite.exe"
+expect_eq "lotsite.exe typed in a command prompt: usage" "exit 2" "$status"
+rm -rf "$ALONE"
+(cd "$PKG" && wine "$PKG/lotsite.exe") > "$CASE_DIR/script.out" 2> "$CASE_DIR/script.err"
+expect_eq "lotsite.exe with no arguments from a script: usage" 2 "$?"
+expect_has "lotsite.exe with no arguments from a script: the reason" "no command given" "$(cat "$CASE_DIR/script.err")"
+double_click "$PKG" lotsite.exe
+if grep -qF "cannot listen on 127.0.0.1:80" <<<"$screen"; then
+  echo "package tests: port 80 is taken: lotsite.exe double-clicked is checked failing to take it" >&2
+  expect_has "double-clicked, port 80 taken: the window waits" "Press Enter to close this window." "$screen"
+  expect_eq "double-clicked, port 80 taken: exit after Enter" "exit 1" "$status"
+else
+  expect_eq "double-clicked: serves the folder's catalog on port 80 on its clock" \
+    "listening on 127.0.0.1:80serving catalog.db at http://127.0.0.1/ on the catalog's clock, frozen at 2001-12-20 00:00:01; Ctrl-C stops it" \
+    "$screen"
+  expect_eq "double-clicked: exit after Ctrl-C" "exit 0" "$status"
+fi
+
 expect_eq "the unpacked folder after its programs ran" "$PACKAGE_FILES" "$(listing_of "$PKG")"
 
 # --- The installer, silent, into a fresh folder of the prefix.

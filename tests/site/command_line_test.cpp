@@ -8,6 +8,7 @@
 
 #include "catalog_rows.h"
 #include "fixture_catalog.h"
+#include "launch.h"
 #include "site_harness.h"
 
 namespace {
@@ -55,6 +56,29 @@ TEST(CommandLine, BadUsageExitsWith2AndFailuresWith1) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find(std::string("lotsite ") + command), std::string::npos);
   }
+}
+
+// Only lotsite.exe started with nothing, in a console window of its own (Explorer's double-click),
+// serves without a command; a command prompt shares its console, a script or Linux has none.
+TEST(CommandLine, OnlyADoubleClickServesWithoutACommand) {
+  struct Case {
+    size_t arguments;
+    unsigned consoleProcesses;
+    bool serves;
+  } cases[] = {
+      {0, 1, true},   // double-clicked in Explorer
+      {0, 2, false},  // typed in a command prompt
+      {0, 3, false},  // a prompt started from another console program
+      {0, 0, false},  // Linux, or no console (pipes and files only)
+      {1, 1, false},  // a shortcut with arguments: the command line as given
+      {2, 1, false},
+      {1, 2, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StartedByDoubleClick(c.arguments, c.consoleProcesses), c.serves)
+        << c.arguments << " arguments, " << c.consoleProcesses << " processes on the console";
+  }
+  EXPECT_EQ(ConsoleProcesses(), 0u);  // never a double-click on Linux
 }
 
 TEST(CommandLine, MalformedAuctionFileFailsWithItsLine) {
