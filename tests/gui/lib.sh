@@ -87,6 +87,9 @@ export_ids() {  # HEADER...
 }
 export IDOK=1  # Windows's own id of a dialog's OK button
 
+# A Linux path as the Windows programs under Wine see it (drive Z: is the root).
+winpath() { local p="$1"; printf 'Z:%s' "${p//\//\\}"; }
+
 # The 2001 auctions of a few fixed files in one catalog for both programs' suites, made once
 # under build/gui (again when the files named change); sets CATALOG_2001.
 CATALOG_2001_FILES="items-0 items-7 items-14 items-21"

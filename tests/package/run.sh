@@ -11,6 +11,7 @@
 set -u
 ZIP="$1"; SETUP="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/../gui/lib.sh"
+export_ids "$GAVELRY_ROOT/lotscope/resource.h" "$GAVELRY_ROOT/lotpage/lotpage_ids.h"
 require "$ZIP" "$SETUP" "$WIN_BIN/guidrive.exe" "$WIN_BIN/lnkinfo.exe" "$WIN_BIN/console_start.exe" "$LINUX_BIN/lotquery" "$LINUX_BIN/lotsite"
 ART="$GAVELRY_ARTIFACTS"
 VERSION="$("$LINUX_BIN/lotquery" --version | awk '{print $2}')"
@@ -30,10 +31,6 @@ LISTING=(--listing list --category "$CATEGORY")
 # The files of the package, and of an installed one.
 PACKAGE_FILES="README.txt catalog.db category help help.htm help/help.html lotpage.exe lotquery.exe lotscope.exe lotsite.exe"
 
-winpath() { local p="$1"; printf 'Z:%s' "${p//\//\\}"; }
-expect_has() {  # NAME NEEDLE TEXT
-  grep -qF -- "$2" <<<"$3" || fail "$1: no line with '$2' in: $3"
-}
 listing_of() { (cd "$1" && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'); }
 # Lines of the driver's output between "== NAME" and the next "== " marker.
 section() { tr -d '\r' < "$CASE_DIR/drive.out" | awk -v want="== $1" '$0 == want {on = 1; next} /^== / {on = 0} on'; }
@@ -121,7 +118,7 @@ PKG="$UNPACK/$NAME"
 expect_eq "the zip holds one folder" "$NAME" "$(ls -A "$UNPACK")"
 expect_eq "the package's files" "$PACKAGE_FILES" "$(listing_of "$PKG")"
 expect_eq "README.txt: every line ends in CRLF" "0" "$(grep -vc $'\r$' "$PKG/README.txt")"
-expect_has "README.txt: the two steps" "lotsite serve" "$(cat "$PKG/README.txt")"
+expect_in "README.txt: the two steps" "lotsite serve" "$(cat "$PKG/README.txt")"
 expect_eq "category: the catalog's categories" "$("$LINUX_BIN/lotsite" categories --db "$PKG/catalog.db")" "$(cat "$PKG/category")"
 cp "$PKG/catalog.db" "$CASE_DIR/catalog.db"
 cp "$PKG/category" "$CASE_DIR/category"
@@ -154,35 +151,35 @@ new_case lotscope
 drive_in "$PKG" <<EOF
 start $(winpath "$PKG/lotscope.exe")
 window "title:Gavelry (TM)" 30000
-click id:1012
-set-text id:1000 $KEYWORD
-click id:1011
+click id:${IDC_MODE}
+set-text id:${IDC_KEYWORDS} $KEYWORD
+click id:${IDC_SEARCH}
 wait-status "End of search" 120000
 echo == keyword
-print rows id:1014
+print rows id:${IDC_RESULTS}
 echo == end
 screenshot $(winpath "$ART/lotscope-download.png")
-click id:1012
-select id:1001 $category_line
-select id:1007 2
-click id:1011
+click id:${IDC_MODE}
+select id:${IDC_CATEGORY} $category_line
+select id:${IDC_LISTING_KIND} 2
+click id:${IDC_SEARCH}
 wait-status "End of search" 120000
 echo == listing
-print rows id:1014
+print rows id:${IDC_RESULTS}
 echo == end
-command 32771
+command ${ID_FILE_EXIT}
 wait-exit 15000
 EOF
 expect_eq "lotscope.exe: keyword rows" "$(cat "$ART/native-keyword-lotscope.tsv")" "$(section keyword | gui_rows_as_tsv lotscope)"
 expect_eq "lotscope.exe: listing rows" "$(cat "$ART/native-listing-lotscope.tsv")" "$(section listing | gui_rows_as_tsv lotscope)"
 
-# --- lotpage.exe started in the unpacked folder: the same, and "Browser" writes temp.htm there.
-new_case lotpage
-drive_in "$PKG" <<EOF
-start $(winpath "$PKG/lotpage.exe")
+# The driver's lines for lotpage.exe of DIR: a keyword search, its rows, then "Browser".
+lotpage_keyword_search() {  # DIR
+  cat <<EOF
+start $(winpath "$1/lotpage.exe")
 window "class:SEARCH ENGINE" 30000
 click "text:Keyword Search"
-enter id:1000 $KEYWORD
+enter id:${ID_KEYWORDS} $KEYWORD
 click text:Search
 wait-status "End of search" 120000
 echo == keyword
@@ -190,9 +187,16 @@ print rows class:SysListView32
 echo == end
 click text:Browser
 wait-lines $(winpath "$GAVELRY_BROWSER_LOG") 1
+EOF
+}
+
+# --- lotpage.exe started in the unpacked folder: the same, and "Browser" writes temp.htm there.
+new_case lotpage
+drive_in "$PKG" <<EOF
+$(lotpage_keyword_search "$PKG")
 click "text:Category Search"
-select id:1003 $((category_line - 1))
-select id:1014 "text:List all items"
+select id:${ID_CATEGORY} $((category_line - 1))
+select id:${ID_LISTING_KIND} "text:List all items"
 click text:Search
 wait-status "End of search" 120000
 echo == listing
@@ -220,7 +224,7 @@ else
   if [ -z "$SITE_EXE_LINE" ] && (exec 3<>/dev/tcp/127.0.0.1/80) 2>/dev/null && ! kill -0 "$SITE_EXE_PID" 2>/dev/null; then
     echo "package tests: port 80 was taken meanwhile: lotsite.exe with no options is left out" >&2
   else
-    expect_has "lotsite.exe with no options: its line" "127.0.0.1:80" "$SITE_EXE_LINE"
+    expect_in "lotsite.exe with no options: its line" "127.0.0.1:80" "$SITE_EXE_LINE"
     lotquery_exe "$PKG" "$KEYWORD"
     expect_eq "lotquery.exe, nothing configured: keyword rows" "$(cat "$ART/native-keyword")" "$out"
     expect_eq "lotquery.exe, nothing configured: exit" 0 "$status"
@@ -249,11 +253,11 @@ expect_eq "lotsite.exe typed in a command prompt: usage" "exit 2" "$status"
 rm -rf "$ALONE"
 (cd "$PKG" && wine "$PKG/lotsite.exe") > "$CASE_DIR/script.out" 2> "$CASE_DIR/script.err"
 expect_eq "lotsite.exe with no arguments from a script: usage" 2 "$?"
-expect_has "lotsite.exe with no arguments from a script: the reason" "no command given" "$(cat "$CASE_DIR/script.err")"
+expect_in "lotsite.exe with no arguments from a script: the reason" "no command given" "$(cat "$CASE_DIR/script.err")"
 double_click "$PKG" lotsite.exe
 if grep -qF "cannot listen on 127.0.0.1:80" <<<"$screen"; then
   echo "package tests: port 80 is taken: lotsite.exe double-clicked is checked failing to take it" >&2
-  expect_has "double-clicked, port 80 taken: the window waits" "Press Enter to close this window." "$screen"
+  expect_in "double-clicked, port 80 taken: the window waits" "Press Enter to close this window." "$screen"
   expect_eq "double-clicked, port 80 taken: exit after Enter" "exit 1" "$status"
 else
   expect_eq "double-clicked: serves the folder's catalog on port 80 on its clock" \
@@ -292,7 +296,7 @@ check_installed() {  # UNIX_DIR WINDOWS_DIR
     "target $win\\lotpage.exe" "arguments " "folder $win" \
     "target $SYSTEM_WIN\\cmd.exe" "arguments /k lotsite.exe serve" "folder $win" \
     "target $win\\help.htm" "arguments " "folder $win")" "$links"
-  expect_has "the uninstaller in the list of programs" "$win" "$(wine reg query "$UNINSTALL_KEY" /v InstallLocation 2>/dev/null | tr -d '\r')"
+  expect_in "the uninstaller in the list of programs" "$win" "$(wine reg query "$UNINSTALL_KEY" /v InstallLocation 2>/dev/null | tr -d '\r')"
 }
 
 # The uninstaller, silent: it hands over to a copy of itself and returns at once, so wait until
@@ -321,17 +325,7 @@ site_exe_at
 lotquery_exe "$INSTALL" --format tsv "${LISTING[@]}"
 expect_eq "installed lotquery.exe: listing rows" "$(cat "$ART/native-listing.tsv")" "$out"
 drive_in "$INSTALL" <<EOF
-start $(winpath "$INSTALL/lotpage.exe")
-window "class:SEARCH ENGINE" 30000
-click "text:Keyword Search"
-enter id:1000 $KEYWORD
-click text:Search
-wait-status "End of search" 120000
-echo == keyword
-print rows class:SysListView32
-echo == end
-click text:Browser
-wait-lines $(winpath "$GAVELRY_BROWSER_LOG") 1
+$(lotpage_keyword_search "$INSTALL")
 close
 wait-exit 15000
 EOF

@@ -3,9 +3,6 @@
 // taken named with one to try instead.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,17 +89,10 @@ TEST_F(ServeStart, ImportRefusesAClockThatDoesNotExist) {
 // Another program's port: one line that names a free port to try, exit 1, nothing served.
 TEST_F(ServeStart, TakenPortNamesAFreeOneToTry) {
   Import({});
-  int holder = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr = {};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  ASSERT_EQ(listen(holder, 1), 0);
-  socklen_t size = sizeof addr;
-  getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &size);
-  std::string taken = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+  HeldPort holder;
+  ASSERT_TRUE(holder.held());
+  const std::string& taken = holder.address();
   CommandResult r = RunLotsite({"serve", "--db", dir_.File("catalog.db"), "--listen", taken});
-  close(holder);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_TRUE(std::regex_match(r.err, std::regex("lotsite: cannot listen on " + taken +

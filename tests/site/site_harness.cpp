@@ -55,6 +55,21 @@ TempDir::~TempDir() {
   if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", path_.c_str());
 }
 
+HeldPort::HeldPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+  sockaddr_in addr = {};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof addr;
+  if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd_, 1) == 0 &&
+      getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &size) == 0) {
+    address_ = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+  }
+}
+
+HeldPort::~HeldPort() {
+  if (fd_ >= 0) close(fd_);
+}
+
 CommandResult RunProgram(const std::vector<std::string>& argvIn, const std::vector<std::string>& env) {
   std::vector<std::string> argv = argvIn;
   int out[2], err[2];

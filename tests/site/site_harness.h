@@ -20,6 +20,21 @@ class TempDir {
   std::string path_;
 };
 
+// A loopback port that another program listens on, held until the end: for the taken-port cases.
+class HeldPort {
+ public:
+  HeldPort();
+  ~HeldPort();
+  HeldPort(const HeldPort&) = delete;
+  HeldPort& operator=(const HeldPort&) = delete;
+  bool held() const { return !address_.empty(); }
+  const std::string& address() const { return address_; }  // "127.0.0.1:PORT"
+
+ private:
+  int fd_ = -1;
+  std::string address_;
+};
+
 struct CommandResult {
   int status = -1;  // exit status, or 128 + signal
   std::string out;  // standard output

@@ -3,12 +3,9 @@
 // Run by ./run's Wine step with LOTSITE_SERVE_EXE naming the .exe (tests/site/wine_site_test.sh).
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -199,19 +196,12 @@ TEST(WindowsBuild, ImportsAsTheNativeBuildDoes) {
 TEST(WindowsBuild, TakenPortNamesAFreeOneToTry) {
   std::string exe = Exe();
   ASSERT_FALSE(exe.empty());
-  int holder = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr = {};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  ASSERT_EQ(listen(holder, 1), 0);
-  socklen_t size = sizeof addr;
-  getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &size);
-  std::string taken = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+  HeldPort holder;
+  ASSERT_TRUE(holder.held());
+  const std::string& taken = holder.address();
   TempDir dir;
   ImportFixture(dir.path(), dir.File("t.db"), {FixtureItem{7, "Brass lamp", {"Lamps"}, "$12.50"}});
   CommandResult r = RunProgram({"/usr/bin/env", "wine", exe, "serve", "--db", dir.File("t.db"), "--listen", taken});
-  close(holder);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   std::smatch m;

@@ -17,7 +17,6 @@ CLOCK_2001="2001-12-20 00:00:01"
 ART="$GAVELRY_ARTIFACTS"
 
 # A Unix path as the programs under Wine name it.
-winpath() { local p="$1"; printf 'Z:%s' "${p//\//\\}"; }
 export LOTSCOPE; LOTSCOPE="$(winpath "$WIN_BIN/lotscope.exe")"
 
 # A case: its own folder as the working directory, with the category file given ("-": none).
