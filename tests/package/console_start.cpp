@@ -1,7 +1,7 @@
 // console_start: starts a console program as Explorer's double-click does, in a console window of
-// its own, and writes what that window shows to OUT: the text on its screen once the program says
-// it waits for Enter (then presses Enter), says it serves (then stops it with Ctrl-C), or ends;
-// and "exit N". For the download's tests: console_start OUT COMMAND-LINE
+// its own, and writes what the program wrote to OUT, up to where it says it waits for Enter (then
+// Enter is pressed), says it serves (then it is stopped with Ctrl-C), or ends; and "exit N". For
+// the download's tests: console_start OUT COMMAND-LINE
 #include <windows.h>
 
 #include <cstdio>
@@ -10,42 +10,15 @@
 
 namespace {
 
-// The lines of the attached console's screen, trailing blanks cut, empty lines at the end left out.
-std::string ScreenText() {
-  HANDLE out = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  std::string text;
-  if (out != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(out, &info)) {
-    std::string row(info.dwSize.X, ' ');
-    for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
-      DWORD read = 0;
-      COORD at = {0, y};
-      if (!ReadConsoleOutputCharacterA(out, &row[0], info.dwSize.X, at, &read)) break;
-      std::string line = row.substr(0, read);
-      line.erase(line.find_last_not_of(' ') + 1);
-      text += line + "\n";
-    }
-    while (text.size() >= 2 && text.compare(text.size() - 2, 2, "\n\n") == 0) text.pop_back();
+// Everything the pipe holds now, without waiting for more.
+void TakeWaiting(HANDLE pipe, std::string& text) {
+  DWORD waiting = 0;
+  while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0) {
+    char chunk[512];
+    DWORD read = 0;
+    if (!ReadFile(pipe, chunk, waiting < sizeof chunk ? waiting : sizeof chunk, &read, nullptr) || read == 0) return;
+    text.append(chunk, read);
   }
-  if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
-  return text;
-}
-
-void PressEnter() {
-  HANDLE in = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, 0, nullptr);
-  INPUT_RECORD keys[2] = {};
-  for (int i = 0; i < 2; ++i) {
-    keys[i].EventType = KEY_EVENT;
-    keys[i].Event.KeyEvent.bKeyDown = i == 0;
-    keys[i].Event.KeyEvent.wRepeatCount = 1;
-    keys[i].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
-    keys[i].Event.KeyEvent.uChar.AsciiChar = '\r';
-  }
-  DWORD written = 0;
-  WriteConsoleInputA(in, keys, 2, &written);
-  CloseHandle(in);
 }
 
 }  // namespace
@@ -55,30 +28,42 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: console_start OUT COMMAND-LINE\n");
     return 2;
   }
+  // The program writes into a pipe and reads from one, and its console window is its own: this
+  // tool attaches to that console only to send Ctrl-C, once the program has said it serves, since
+  // a process attached earlier would count among the console's processes the program looks at.
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE outRead, outWrite, inRead, inWrite;
+  if (!CreatePipe(&outRead, &outWrite, &inherit, 0) || !CreatePipe(&inRead, &inWrite, &inherit, 0)) return 1;
+  SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
   std::string commandLine = argv[2];
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = inRead;
+  startup.hStdOutput = outWrite;
+  startup.hStdError = outWrite;
   PROCESS_INFORMATION child = {};
-  if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr,
+  if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, CREATE_NEW_CONSOLE, nullptr, nullptr,
                       &startup, &child)) {
     std::fprintf(stderr, "console_start: cannot start %s (error %lu)\n", argv[2], GetLastError());
     return 1;
   }
+  CloseHandle(outWrite);
+  CloseHandle(inRead);
   // Ctrl-C goes to every process on the console, this one too once attached.
   SetConsoleCtrlHandler(nullptr, TRUE);
   std::string screen;
-  bool attached = false;
   for (int tick = 0; tick < 600 && WaitForSingleObject(child.hProcess, 100) == WAIT_TIMEOUT; ++tick) {
-    FreeConsole();
-    attached = AttachConsole(child.dwProcessId) != 0;
-    if (!attached) continue;
-    screen = ScreenText();
+    TakeWaiting(outRead, screen);
     if (screen.find("Press Enter to close this window.") != std::string::npos) {
-      PressEnter();
+      DWORD written = 0;
+      WriteFile(inWrite, "\r\n", 2, &written, nullptr);
       break;
     }
     if (screen.find("Ctrl-C stops it") != std::string::npos) {
-      GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+      FreeConsole();
+      if (AttachConsole(child.dwProcessId)) GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
       break;
     }
   }
@@ -86,6 +71,7 @@ int main(int argc, char** argv) {
     TerminateProcess(child.hProcess, 255);
     WaitForSingleObject(child.hProcess, 5000);
   }
+  TakeWaiting(outRead, screen);
   DWORD status = 0;
   GetExitCodeProcess(child.hProcess, &status);
   FILE* out = std::fopen(argv[1], "w");
