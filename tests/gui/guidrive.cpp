@@ -183,9 +183,14 @@ struct Driver {
     return items;
   }
 
+  // A command is named as the user reads it: its text without the mnemonic's "&".
   int MenuCommand(const std::string& text) {
     for (const auto& [name, id] : MenuItems()) {
-      if (name == text && id >= 0) return id;
+      std::string shown;
+      for (char ch : name) {
+        if (ch != '&') shown += ch;
+      }
+      if (shown == text && id >= 0) return id;
     }
     Fail("no menu command \"" + text + "\"");
   }
@@ -294,12 +299,31 @@ struct Driver {
       return std::to_string(c.right) + " " + std::to_string(c.bottom);
     }
     if (what == "menu") return MenuBar();
+    if (what == "focus") {
+      // The control with the keyboard focus in the program's thread.
+      GUITHREADINFO info = {};
+      info.cbSize = sizeof info;
+      if (!GetGUIThreadInfo(GetWindowThreadProcessId(Main(), nullptr), &info)) Fail("cannot read the focus");
+      return ChildName(Main(), info.hwndFocus);
+    }
     HWND c = Control(a.at(2));
     if (what == "rect") {
       RECT r = RectInParent(c);
       return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
     }
     if (what == "visible") return IsWindowVisible(c) ? "1" : "0";
+    if (what == "dropped") {
+      // A drop-down list: the field's height, the height of field and list together, a row's height.
+      RECT field = RectInParent(c);
+      RemoteBlock block(c, sizeof(RECT));
+      RECT dropped = {};
+      if (!block.Ok() || !Ask(c, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(block.At(0))) ||
+          !block.Read(0, &dropped, sizeof dropped)) {
+        Fail("cannot read the dropped rectangle");
+      }
+      return std::to_string(field.bottom - field.top) + " " + std::to_string(dropped.bottom - dropped.top) + " " +
+             std::to_string(Ask(c, CB_GETITEMHEIGHT, 0));
+    }
     if (what == "count") return std::to_string(Ask(c, LVM_GETITEMCOUNT));
     if (what == "checked") return std::to_string(Ask(c, BM_GETCHECK));
     if (what == "class") return ClassOf(c);
@@ -452,7 +476,10 @@ void Driver::Run(const std::vector<std::string>& a) {
     HWND box = WaitErrorBox(TimeoutArg(a, c == "error" ? 1 : 2));
     if (!box) Fail("no ERROR box");
     std::string text = MessageBoxText(box);
-    if (GetWindow(box, GW_OWNER)) Fail("the ERROR box has an owner window");
+    // Owned by the main window, once the program has one: the box stays in front of it and the
+    // window takes no input meanwhile.
+    HWND owner = GetWindow(box, GW_OWNER);
+    if (target.main && IsWindow(target.main) && owner != target.main) Fail("the ERROR box is not owned by the main window");
     if (c == "error") std::cout << text << std::endl;
     else { Need(a, 2, "expect-error TEXT [MS]"); Expect("ERROR box", a[1], text); }
     CloseMessageBox(box);
@@ -529,7 +556,7 @@ void Driver::Run(const std::vector<std::string>& a) {
     std::cout << "exit " << code << std::endl;
     target.main = nullptr;
   }
-  else if (c == "press" || c == "key" || c.rfind("mouse-", 0) == 0 || c == "set-date" || c == "syscommand") RunRealInput(a);
+  else if (c == "press" || c == "key" || c == "type" || c.rfind("mouse-", 0) == 0 || c == "set-date" || c == "syscommand") RunRealInput(a);
   else Fail("unknown command \"" + c + "\"");
 }
 
@@ -542,8 +569,12 @@ void Driver::RunRealInput(const std::vector<std::string>& a) {
     if (!PressKey(a[2])) Fail("no key " + a[2]);
     if (IsWindow(target.main)) Sync(target.main);  // the key may have closed the window
   } else if (c == "key") {
-    Need(a, 2, "key enter|escape|tab|VK");
+    Need(a, 2, "key [shift+|ctrl+|alt+]enter|escape|tab|CHARACTER|VK");
     if (!PressKey(a[1])) Fail("no key " + a[1]);
+    if (IsWindow(target.main)) Sync(target.main);
+  } else if (c == "type") {
+    Need(a, 2, "type TEXT");
+    if (!TypeText(a[1])) Fail("cannot type \"" + a[1] + "\"");
     if (IsWindow(target.main)) Sync(target.main);
   } else if (c == "mouse-click") {
     Need(a, 2, "mouse-click CONTROL [X Y]");
