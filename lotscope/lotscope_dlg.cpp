@@ -140,9 +140,11 @@ void CLotscopeDlg::LoadCategories() {
 // Moving a drop-down list sets the height of its field and its list together: the height the
 // template gave, with a list of at least CATEGORY_LIST_ROWS rows, is kept for every resize.
 void CLotscopeDlg::KeepCategoryHeight() {
-  RECT field, dropped;
+  RECT field;
   m_category.GetWindowRect(&field);
-  if (!m_category.SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped))) dropped = field;
+  // What the message answers differs between systems: the rectangle it fills is what counts.
+  RECT dropped = field;
+  m_category.SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
   int itemHeight = static_cast<int>(m_category.SendMessage(CB_GETITEMHEIGHT, 0));
   m_categoryHeight = DropDownHeight(field.bottom - field.top, itemHeight < 0 ? 0 : itemHeight, dropped.bottom - dropped.top);
 }

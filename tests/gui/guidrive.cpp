@@ -314,13 +314,12 @@ struct Driver {
     if (what == "visible") return IsWindowVisible(c) ? "1" : "0";
     if (what == "dropped") {
       // A drop-down list: the field's height, the height of field and list together, a row's height.
+      // Wine carries the rectangle of CB_GETDROPPEDCONTROLRECT across processes itself (and
+      // answers 0, its CB_OKAY).
       RECT field = RectInParent(c);
-      RemoteBlock block(c, sizeof(RECT));
       RECT dropped = {};
-      if (!block.Ok() || !Ask(c, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(block.At(0))) ||
-          !block.Read(0, &dropped, sizeof dropped)) {
-        Fail("cannot read the dropped rectangle");
-      }
+      Ask(c, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+      if (dropped.bottom <= dropped.top) Fail("cannot read the dropped rectangle");
       return std::to_string(field.bottom - field.top) + " " + std::to_string(dropped.bottom - dropped.top) + " " +
              std::to_string(Ask(c, CB_GETITEMHEIGHT, 0));
     }
