@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -363,6 +364,25 @@ struct Driver {
     if (expected != actual) Fail(what + ": expected \"" + Escape(expected) + "\", got \"" + Escape(actual) + "\"");
   }
 
+  // The text a user has copied, for a paste with real keys (Ctrl+V).
+  void SetClipboard(const std::string& text) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (!block) Fail("no memory for the clipboard");
+    std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    if (!OpenClipboard(nullptr)) {
+      GlobalFree(block);
+      Fail("cannot open the clipboard");
+    }
+    EmptyClipboard();
+    bool set = SetClipboardData(CF_TEXT, block) != nullptr;
+    CloseClipboard();
+    if (!set) {
+      GlobalFree(block);
+      Fail("cannot set the clipboard");
+    }
+  }
+
   HWND WaitErrorBox(DWORD timeout) {
     HWND box = nullptr;
     WaitFor(timeout, [&] { return (box = FindErrorBox(target)) != nullptr; }, false);
@@ -392,6 +412,7 @@ void Driver::Run(const std::vector<std::string>& a) {
   else if (c == "print") { Need(a, 2, "print WHAT [CONTROL]"); std::cout << Print(a) << std::endl; }
   else if (c == "echo") { for (size_t i = 1; i < a.size(); ++i) std::cout << (i > 1 ? " " : "") << a[i]; std::cout << std::endl; }
   else if (c == "sleep") { Need(a, 2, "sleep MS"); Sleep(std::atoi(a[1].c_str())); }
+  else if (c == "clipboard") { Need(a, 2, "clipboard TEXT"); SetClipboard(a[1]); }
   else if (c == "sync") { if (!Sync(Main())) Fail("the program does not answer"); }
   else if (c == "set-text") {
     Need(a, 3, "set-text CONTROL TEXT");

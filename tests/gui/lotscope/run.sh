@@ -290,34 +290,42 @@ CLI_CASES="$GAVELRY_ROOT/tests/cli/search_cases"
 # The viewer's home page stays with the site, so that only the engine talks to the scripted server.
 export GAVELRY_HOME_URL="http://$SITE_HOST/"
 # --- The keyboard against the scripted server, with real keys: Enter in the boxes starts the
-# search of the mode shown (Search is the default button), Max Price takes dollars and cents,
-# the number boxes take digits only, a Max Hits text without a number keeps the count, and
-# Alt+letter opens the menus.
-lotscope_case keyboard "$CATEGORY_2001"; start_wire_case "$HERE/cases/prices.case"; drive < <(
+# search of the mode shown (Search is the default button) with the value of the box that has the
+# focus, and Max Price takes dollars and cents.
+lotscope_case enter "$CATEGORY_2001"; start_wire_case "$HERE/cases/prices.case"; drive < <(
   printf '%s\n' 'start ${LOTSCOPE}' 'window "title:Gavelry (TM)" 30000' 'click id:${IDC_MODE}' 'set-text id:${IDC_KEYWORDS} vase' \
     'press id:${IDC_KEYWORDS} enter' 'wait-status "End of search" 20000' \
     'mouse-click id:${IDC_MAX_PRICE}' 'type 5.99' 'key enter' 'wait-status "End of search" 20000' 'echo == priced' \
     'print text id:${IDC_MAX_PRICE}' 'print rows id:${IDC_RESULTS}' 'echo == end' \
-    'set-text id:${IDC_MAX_HITS} ""' 'mouse-click id:${IDC_MAX_HITS}' 'type a2b' 'set-text id:${IDC_SELLER_RELIABILITY} ""' \
-    'mouse-click id:${IDC_SELLER_RELIABILITY}' 'type x7.' 'set-text id:${IDC_MINUTES_TO_END} ""' 'mouse-click id:${IDC_MINUTES_TO_END}' \
-    'type -90' 'echo == digits' 'print text id:${IDC_MAX_HITS}' 'print text id:${IDC_SELLER_RELIABILITY}' \
-    'print text id:${IDC_MINUTES_TO_END}' 'echo == end' 'set-text id:${IDC_SELLER_RELIABILITY} ""' 'set-text id:${IDC_MINUTES_TO_END} ""' \
-    'press id:${IDC_MAX_HITS} enter' 'wait-status "End of search" 20000' \
-    'set-text id:${IDC_MAX_HITS} abc' 'focus id:${IDC_KEYWORDS}' 'echo == kept' 'print text id:${IDC_MAX_HITS}' 'print status' 'echo == end' \
-    'click id:${IDC_MODE}' 'select id:${IDC_CATEGORY} 1' 'press id:${IDC_MAX_PRICE} enter' 'wait-status "End of search" 20000' \
-    'echo == listed' 'print rows id:${IDC_RESULTS}' 'echo == end' \
-    'key alt+h' 'key a' 'window title:Gavelry 10000' 'key escape' 'wait-gone title:Gavelry 5000' 'window "title:Gavelry (TM)" 5000' \
-    'focus id:${IDC_MAX_HITS}' 'key alt+f' 'key x' 'wait-exit 15000')
+    'set-text id:${IDC_MAX_HITS} ""' 'mouse-click id:${IDC_MAX_HITS}' 'type 2' 'key enter' 'wait-status "End of search" 20000' \
+    'click id:${IDC_MODE}' 'select id:${IDC_CATEGORY} 1' 'press id:${IDC_SELLER_RELIABILITY} enter' 'wait-status "End of search" 20000' \
+    'echo == listed' 'print rows id:${IDC_RESULTS}' 'echo == end' 'command ${ID_FILE_EXIT}' 'wait-exit 15000')
 stop_wire_case
 results='GET /cgi-bin/texis/ebay/results.html?query=vase&cobrandpartner=&minPrice=0.000000&maxPrice=%s&textonly=y&titleonly=y&SortProperty=MetaEndSort&maxRecordsReturned=%s&maxRecordsPerPage=100&skip=0\\n'
 expect_eq "Enter in the boxes: keyword searches with the box's values" "$(printf "$results\n" 10000000000000.000000 100 5.990000 100 5.990000 2)" \
   "$(grep -F 'results.html' "$CASE_DIR/requests")"
 expect_eq "Max Price 5.99 keeps the \$5.95 and \$5.99 items" "$(printf '5.99\nUnder\nAt')" "$(section priced | cut -f1)"
-expect_eq "the number boxes take digits only" "$(printf '2\n7\n90')" "$(section digits)"
-expect_eq "a Max Hits text without a number keeps the count" "$(printf '2\nMax Hits takes a whole number: kept 2')" "$(section kept)"
 expect_eq "Enter in category mode lists the category" "$(printf 'Under\nAt')" "$(section listed | cut -f1)"
 expect_in "Enter in category mode: the listing request" "GET /aw/listings/" "$(grep -F 'listings' "$CASE_DIR/requests" | head -n 1)"
-expect_in "Alt+F, x: the File menu's Exit ends the program" "exit 0" "$(tr -d '\r' < "$CASE_DIR/drive.out")"
+
+# The number boxes take typed digits only; a Max Hits text without a number (pasted) keeps the
+# count, and the box shows it again.
+lotscope_case number-boxes "$CATEGORY_2001"; drive < <(
+  printf '%s\n' 'start ${LOTSCOPE}' 'window "title:Gavelry (TM)" 30000' 'click id:${IDC_MODE}' \
+    'set-text id:${IDC_MAX_HITS} ""' 'mouse-click id:${IDC_MAX_HITS}' 'type a2b' 'mouse-click id:${IDC_SELLER_RELIABILITY}' 'type x7.' \
+    'mouse-click id:${IDC_MINUTES_TO_END}' 'type -90' 'mouse-click id:${IDC_KEYWORDS}' 'echo == digits' 'print text id:${IDC_MAX_HITS}' \
+    'print text id:${IDC_SELLER_RELIABILITY}' 'print text id:${IDC_MINUTES_TO_END}' 'echo == end' \
+    'set-text id:${IDC_MAX_HITS} ""' 'clipboard abc' 'mouse-click id:${IDC_MAX_HITS}' 'key ctrl+v' 'mouse-click id:${IDC_KEYWORDS}' \
+    'echo == kept' 'print text id:${IDC_MAX_HITS}' 'print status' 'echo == end' 'command ${ID_FILE_EXIT}' 'wait-exit 15000')
+expect_eq "the number boxes take digits only" "$(printf '2\n7\n90')" "$(section digits)"
+expect_eq "a Max Hits text without a number keeps the count" "$(printf '2\nMax Hits takes a whole number: kept 2')" "$(section kept)"
+
+# The menus by Alt and their letters: Help's About, File's Exit.
+lotscope_case menu-keys "$CATEGORY_2001"; drive < <(
+  printf '%s\n' 'start ${LOTSCOPE}' 'window "title:Gavelry (TM)" 30000' 'focus id:${IDC_MAX_HITS}' \
+    'key alt+h' 'key a' 'window title:Gavelry 10000' 'key escape' 'wait-gone title:Gavelry 5000' 'window "title:Gavelry (TM)" 5000' \
+    'focus id:${IDC_MAX_HITS}' 'key alt+f' 'key x' 'wait-exit 15000')
+expect_in "Alt+H, a opens the About box; Alt+F, x: the File menu's Exit ends the program" "exit 0" "$(tr -d '\r' < "$CASE_DIR/drive.out")"
 
 lotscope_case stop "$CATEGORY_2001"; start_wire_case "$CLI_CASES/hold_second_item.case"; drive < <(printf '%s\n' 'start ${LOTSCOPE}' 'window "title:Gavelry (TM)" 30000' \
   'click id:${IDC_MODE}' 'set-text id:${IDC_KEYWORDS} vase' 'click id:${IDC_SEARCH}' 'wait-status "Waiting for the server to respond...(1/2)" 20000' \

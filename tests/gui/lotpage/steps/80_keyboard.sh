@@ -54,8 +54,7 @@ stop_wire_case
 expect_in "the price taken on Tab" "&maxPrice=50.000000&" "$(grep -F results.html "$CASE_DIR/requests")"
 
 # Enter in a box starts the search of the mode shown, with the value typed in the box that has
-# the focus; Enter on the Search button too. The number boxes take digits only; a maximum hits
-# text without a number keeps the count.
+# the focus; Enter on the Search button too.
 lotpage_case enter_searches
 echo "Antiques 20" > "$CASE_DIR/category"
 start_wire_case "$GUI_DIR/lotscope/cases/prices.case"
@@ -75,26 +74,11 @@ print rows class:SysListView32
 echo == end
 set-text id:${ID_MAX_HITS} ""
 mouse-click id:${ID_MAX_HITS}
-type a2b
-mouse-click id:${ID_MIN_FEEDBACK}
-type x7.
-mouse-click id:${ID_MAX_MINUTES}
-type -90
-echo == digits
-print text id:${ID_MAX_HITS}
-print text id:${ID_MIN_FEEDBACK}
-print text id:${ID_MAX_MINUTES}
-echo == end
-set-text id:${ID_MIN_FEEDBACK} ""
-set-text id:${ID_MAX_MINUTES} ""
-press id:${ID_MAX_HITS} enter
+type 2
+key enter
 wait-status "End of search"
-set-text id:${ID_MAX_HITS} abc
 press text:Search enter
 wait-status "End of search"
-echo == kept
-print text id:${ID_MAX_HITS}
-echo == end
 click "text:Category Search"
 select id:${ID_CATEGORY} 1
 press id:${ID_MAX_HITS} enter
@@ -107,10 +91,44 @@ results='GET /cgi-bin/texis/ebay/results.html?query=vase&cobrandpartner=&minPric
 expect_eq "Enter in the keyword, price and hits boxes and on Search: keyword searches with the boxes' values" \
   "$(printf "$results\n" 10000000000000.000000 200 5.990000 200 5.990000 2 5.990000 2)" "$(grep -F results.html "$CASE_DIR/requests")"
 expect_eq "maximum price 5.99 keeps the \$5.95 and \$5.99 items" "$(printf 'Under\nAt')" "$(section_of priced | cut -f1)"
-expect_eq "the number boxes take digits only" "$(printf '2\n7\n90')" "$(section_of digits)"
-expect_eq "a maximum hits text without a number keeps the count" "2" "$(section_of kept)"
 expect_eq "Enter in category mode lists the category" "GET /aw/listings/endtoday/category20/page1.html\\n" \
   "$(grep -F listings "$CASE_DIR/requests" | head -n 1)"
+
+# The number boxes take typed digits only; a maximum hits text without a number (pasted) keeps
+# the count, and the box shows it again.
+lotpage_case number_boxes
+echo "Antiques 20" > "$CASE_DIR/category"
+drive <<'GD'
+start ${LOTPAGE}
+window "class:SEARCH ENGINE"
+click "text:Keyword Search"
+set-text id:${ID_MAX_HITS} ""
+mouse-click id:${ID_MAX_HITS}
+type a2b
+mouse-click id:${ID_MIN_FEEDBACK}
+type x7.
+mouse-click id:${ID_MAX_MINUTES}
+type -90
+mouse-click id:${ID_KEYWORDS}
+echo == digits
+print text id:${ID_MAX_HITS}
+print text id:${ID_MIN_FEEDBACK}
+print text id:${ID_MAX_MINUTES}
+echo == end
+set-text id:${ID_MAX_HITS} ""
+clipboard abc
+mouse-click id:${ID_MAX_HITS}
+key ctrl+v
+mouse-click id:${ID_KEYWORDS}
+echo == kept
+print text id:${ID_MAX_HITS}
+print status
+echo == end
+close
+wait-exit
+GD
+expect_eq "the number boxes take digits only" "$(printf '2\n7\n90')" "$(section_of digits)"
+expect_eq "a maximum hits text without a number keeps the count" "$(printf '2\nMaximum hits takes a whole number: kept 2')" "$(section_of kept)"
 
 # The menu bar's commands by Alt and their letters, from a box that has the focus.
 lotpage_case menu_mnemonics
