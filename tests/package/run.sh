@@ -195,7 +195,7 @@ new_case lotpage
 drive_in "$PKG" <<EOF
 $(lotpage_keyword_search "$PKG")
 click "text:Category Search"
-select id:${ID_CATEGORY} $((category_line - 1))
+select id:${ID_CATEGORY} ${category_line}
 select id:${ID_LISTING_KIND} "text:List all items"
 click text:Search
 wait-status "End of search" 120000
