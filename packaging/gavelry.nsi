@@ -281,7 +281,7 @@ Section "Gavelry"
   ClearErrors
   WriteUninstaller "$INSTDIR\uninstall.exe"
   ${IfThen} ${Errors} ${|} StrCpy $Left "$Left$\r$\n  uninstall.exe" ${|}
-  !insertmacro FailIfLeft "Setup could not write these files into $INSTDIR (nothing else was changed)"
+  !insertmacro FailIfLeft "Setup could not write these files into $INSTDIR (close what uses them and run setup again)"
   ; A shortcut's working folder is the output path when it is made: the install folder, where the
   ; programs find "category", the help pages and catalog.db.
   ClearErrors
