@@ -339,11 +339,123 @@ uninstall "$INSTALL"
 expect_eq "after the uninstaller: only the user's own file" "notes.txt" "$(listing_of "$INSTALL")"
 rm -rf "$INSTALL"
 
-# --- The installer's default folder: the user's own local application data, no rights needed.
-new_case install-default
+# --- Folders setup refuses, silent: exit 2 and nothing written (no folder, no entry, no shortcut).
+new_case refused-folder
 DEFAULT_WIN="$LOCALAPPDATA_WIN\\Gavelry"
 DEFAULT="$(winepath -u "$DEFAULT_WIN" 2>/dev/null)"
 DEFAULT="${DEFAULT%/}"
+A_FILE_WIN='C:\gavelry-test-file'
+A_FILE="$(winepath -u "$A_FILE_WIN" 2>/dev/null)"
+LONG_WIN="C:\\$(printf 'f%.0s' $(seq 300))"
+refused() {  # WHAT FOLDER
+  rm -rf "$DEFAULT" "$MENU"
+  wine "$SETUP" /S "/D=$2" > "$CASE_DIR/setup.out" 2>&1
+  expect_eq "setup /S into $1: exit" 2 "$?"
+  [ ! -e "$DEFAULT" ] || fail "setup /S into $1 installed into the default folder: $(listing_of "$DEFAULT")"
+  [ ! -e "$MENU" ] || fail "setup /S into $1 made the Start menu's folder"
+  if wine reg query "$UNINSTALL_KEY" > /dev/null 2>&1; then fail "setup /S into $1 wrote an uninstall entry"; fi
+}
+refused "a drive's root" 'C:\'
+echo "mine" > "$A_FILE"
+refused "an existing file" "$A_FILE_WIN"
+expect_eq "the existing file is left as it was" "mine" "$(cat "$A_FILE")"
+rm -f "$A_FILE"
+refused "a path of ${#LONG_WIN} characters" "$LONG_WIN"
+[ ! -e "$(winepath -u "$LONG_WIN" 2>/dev/null)" ] || fail "setup made the folder of ${#LONG_WIN} characters"
+
+# What an installed folder holds: each file's name and checksum.
+folder_state() { (cd "$1" && find . -type f -exec sha256sum {} + | LC_ALL=C sort -k2); }
+
+# --- Setup and the uninstaller with one of Gavelry's programs running from the folder: each says
+# so (silent: exit 3) and changes nothing. The silent uninstaller runs in place (_?=) so that its
+# exit status comes back; run plainly it hands over to a copy of itself and returns at once.
+new_case running
+rm -rf "$INSTALL" "$MENU"
+wine "$SETUP" /S "/D=$INSTALL_WIN" > "$CASE_DIR/setup.out" 2>&1 || fail "setup.exe /S /D= failed"
+PROGRAM_PID=""
+start_installed() {  # PROGRAM: started from the install folder; back once Wine has mapped its file
+  (cd "$INSTALL" && case "$1" in
+     lotsite) exec wine "$INSTALL/lotsite.exe" serve --listen 127.0.0.1:0 ;;
+     lotquery) exec wine "$INSTALL/lotquery.exe" --timeout 600 vase ;;
+     *) exec wine "$INSTALL/$1.exe" ;;
+   esac) > "$CASE_DIR/$1.out" 2>&1 &
+  PROGRAM_PID=$!
+  local _
+  for _ in $(seq 300); do
+    grep -qs "gavelry-test-install/$1.exe" "/proc/$PROGRAM_PID/maps" && return 0
+    sleep 0.1
+  done
+  fail "$1.exe did not start from the install folder"
+}
+stop_installed() {
+  kill "$PROGRAM_PID" 2>/dev/null
+  local _
+  for _ in $(seq 50); do kill -0 "$PROGRAM_PID" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$PROGRAM_PID" 2>/dev/null
+  wait "$PROGRAM_PID" 2>/dev/null
+}
+start_wire_case "$GAVELRY_ROOT/tests/cli/search_cases/hold_second_item.case"  # lotquery's search waits
+before="$(folder_state "$INSTALL")"
+for program in lotsite lotscope lotpage lotquery; do
+  start_installed "$program"
+  wine "$SETUP" /S "/D=$INSTALL_WIN" > "$CASE_DIR/setup.out" 2>&1
+  expect_eq "setup /S with $program.exe running: exit" 3 "$?"
+  expect_eq "setup /S with $program.exe running: the folder unchanged" "$before" "$(folder_state "$INSTALL")"
+  wine "$INSTALL/uninstall.exe" /S "_?=$INSTALL_WIN" > "$CASE_DIR/uninstall.out" 2>&1
+  expect_eq "uninstall /S with $program.exe running: exit" 3 "$?"
+  expect_eq "uninstall /S with $program.exe running: the folder unchanged" "$before" "$(folder_state "$INSTALL")"
+  wine reg query "$UNINSTALL_KEY" > /dev/null 2>&1 || fail "uninstall /S with $program.exe running removed the entry"
+  [ -e "$MENU/lotscope.lnk" ] || fail "uninstall /S with $program.exe running removed the shortcuts"
+  stop_installed
+done
+stop_wire_case
+no_hosts
+# A file setup cannot write (a folder stands in its place): exit 4, and no success is claimed.
+rm -f "$INSTALL/help.htm" && mkdir "$INSTALL/help.htm"
+wine "$SETUP" /S "/D=$INSTALL_WIN" > "$CASE_DIR/setup.out" 2>&1
+expect_eq "setup /S that cannot write help.htm: exit" 4 "$?"
+rmdir "$INSTALL/help.htm"
+wine "$SETUP" /S "/D=$INSTALL_WIN" > "$CASE_DIR/setup.out" 2>&1 || fail "setup.exe /S over the install failed"
+expect_eq "setup again once nothing runs: the folder as installed" "$before" "$(folder_state "$INSTALL")"
+
+# --- The entry in the list of programs, and the folder remembered: setup without /D= proposes
+# (and, silent, takes) the folder of the last install.
+new_case entry
+entry() { wine reg query "$UNINSTALL_KEY" /v "$1" 2>/dev/null | tr -d '\r' | awk -v name="$1" '$1 == name {sub(/^ *[^ ]+ +[^ ]+ +/, ""); print}'; }
+size_kb=$(find "$PKG" -type f -printf '%s\n' | awk '{n += $1} END {printf "%d", (n + 1023) / 1024}')
+expect_eq "entry: Publisher" "Gavelry" "$(entry Publisher)"
+expect_eq "entry: DisplayVersion" "$VERSION" "$(entry DisplayVersion)"
+expect_eq "entry: DisplayIcon" "$INSTALL_WIN\\lotscope.exe,0" "$(entry DisplayIcon)"
+expect_eq "entry: EstimatedSize (KB)" "$(printf '0x%x' "$size_kb")" "$(entry EstimatedSize)"
+rm -rf "$DEFAULT"
+wine "$SETUP" /S > "$CASE_DIR/setup.out" 2>&1 || fail "setup.exe /S without /D= failed"
+[ ! -e "$DEFAULT" ] || fail "setup without /D= forgot the folder of the last install and took the default"
+check_installed "$INSTALL" "$INSTALL_WIN"
+
+# --- A reinstall keeps a catalog.db the user changed (and puts this version's beside it); an
+# unchanged one is replaced, also without the stamp the last install recorded; the uninstaller
+# leaves the user's catalog.
+new_case catalog
+sqlite3 "$INSTALL/catalog.db" 'CREATE TABLE mine(x); INSERT INTO mine VALUES (17000)' || fail "sqlite3 could not change the catalog"
+cp "$INSTALL/catalog.db" "$CASE_DIR/changed.db"
+wine "$SETUP" /S "/D=$INSTALL_WIN" > "$CASE_DIR/setup.out" 2>&1
+expect_eq "reinstall over a changed catalog: exit" 0 "$?"
+cmp -s "$CASE_DIR/changed.db" "$INSTALL/catalog.db" || fail "the reinstall replaced the catalog the user changed"
+cmp -s "$PKG/catalog.db" "$INSTALL/catalog-shipped.db" || fail "the reinstall put no catalog-shipped.db beside the changed one"
+uninstall "$INSTALL"
+expect_eq "after the uninstaller: the changed catalog stays" "catalog.db" "$(listing_of "$INSTALL")"
+rm -rf "$INSTALL"
+wine "$SETUP" /S "/D=$INSTALL_WIN" > "$CASE_DIR/setup.out" 2>&1 || fail "setup.exe /S failed"
+wine reg delete 'HKCU\Software\Gavelry' /v CatalogStamp /f > /dev/null 2>&1
+wine "$SETUP" /S "/D=$INSTALL_WIN" > "$CASE_DIR/setup.out" 2>&1 || fail "setup.exe /S over the install failed"
+[ ! -e "$INSTALL/catalog-shipped.db" ] || fail "the reinstall took the shipped catalog for one the user changed"
+check_installed "$INSTALL" "$INSTALL_WIN"
+uninstall "$INSTALL"
+[ ! -e "$INSTALL" ] || fail "the uninstaller left the folder: $(listing_of "$INSTALL")"
+
+# --- The installer's default folder: the user's own local application data, no rights needed.
+new_case install-default
+wine reg delete 'HKCU\Software\Gavelry' /f > /dev/null 2>&1  # no folder remembered
 rm -rf "$DEFAULT" "$MENU"
 wine "$SETUP" /S > "$CASE_DIR/setup.out" 2>&1 || fail "setup.exe /S failed"
 check_installed "$DEFAULT" "$DEFAULT_WIN"
