@@ -249,6 +249,35 @@ stop_server
 expect_eq "standard error in a file: the summary line alone" "2 items shown, 2 item pages read (0 without a title)" \
   "$(tr -d '\r' < "$tmp/err" | sed 's/ in [0-9.]* s$//')"
 
+# The table of a search with long titles to a file: whole rows; and cut to 79 columns, what a
+# console or terminal 80 columns wide shows of it (the titles cut, never the columns before them).
+start_server long_titles.case
+lotquery --format table vase
+stop_server
+expect_has "a file: the title whole" "Antique Weller Vase L@@K signed and dated, from a house clearance in Zanesville" "$tmp/out"
+cut -c 1-79 < "$tmp/out" | tr -d '\r' | sed 's/ *$//' > "$tmp/cut"
+
+# Natively, what a terminal receives: the progress line drawn with carriage returns and blanks, no
+# escape byte, and once a terminal has applied the carriage returns, the rows and the summary
+# alone, with no trace of the progress line. script(1) gives lotquery a terminal (80 columns,
+# as it has no size of its own here).
+if [ ${#RUNNER[@]} -eq 0 ]; then
+  start_server long_titles.case
+  script -qec "'$LOTQUERY' vase" /dev/null > "$tmp/terminal" 2>&1 < /dev/null
+  stop_server
+  if LC_ALL=C grep -q $'\x1b' "$tmp/terminal"; then fail "terminal: an escape byte"; od -c "$tmp/terminal" | head -n 20 >&2; fi
+  expect_has "terminal: the progress line shown" "Waiting for the server to respond" "$tmp/terminal"
+  # Each line as a terminal shows it: what follows a carriage return is written over what precedes.
+  LC_ALL=C awk '{
+      sub(/\r$/, ""); n = split($0, part, "\r"); shown = ""
+      for (i = 1; i <= n; i++) shown = length(part[i]) >= length(shown) ? part[i] : part[i] substr(shown, length(part[i]) + 1)
+      sub(/ +$/, "", shown); print shown
+    }' "$tmp/terminal" > "$tmp/terminal.shown"
+  expect_eq "terminal: the rows within 79 columns and the summary, nothing of the progress line" \
+    "$(cat "$tmp/cut"; echo "3 items shown, 3 item pages read (0 without a title)")" \
+    "$(sed 's/ in [0-9.]* s$//' "$tmp/terminal.shown")"
+fi
+
 # What a Windows console 80 columns wide shows of a search: the table's rows within 79 columns (the
 # long titles cut, the short one whole), the progress line gone without a trace, and no escape byte
 # or "[K" on the screen. console_screen.exe runs lotquery.exe in a console of its own and reads the
@@ -258,10 +287,6 @@ if [ "${RUNNER[0]:-}" = wine ]; then
   if [ ! -f "$screen_exe" ]; then
     fail "console_screen.exe is missing beside lotquery.exe: $screen_exe"
   else
-    start_server long_titles.case
-    lotquery --format table vase  # the same search to a file: the whole rows
-    stop_server
-    cut -c 1-79 < "$tmp/out" | tr -d '\r' | sed 's/ *$//' > "$tmp/cut"
     start_server long_titles.case
     "${RUNNER[@]}" "$screen_exe" "$(winepath -w "$tmp/screen")" 80 "$(winepath -w "$LOTQUERY") vase" > "$tmp/screen.out" 2>&1 ||
       fail "console_screen.exe: $(tail -n 3 "$tmp/screen.out")"
