@@ -41,7 +41,7 @@ std::vector<std::string> Utf8Arguments() {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-  // Byte-exact output on every platform: no CR added before each line feed.
+  // Byte-exact output on every platform: the formats write their own line ends (CRLF here).
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
 #endif

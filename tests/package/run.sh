@@ -233,7 +233,7 @@ else
 fi
 # --- lotsite.exe double-clicked: started with nothing in a console window of its own, it serves the
 # folder's catalog.db on 127.0.0.1:80; when it cannot (no catalog.db, port 80 taken) its window
-# stays open with the reason until Enter. From a command prompt, or from a script, no arguments
+# stays open with the reason until Enter (a missing catalog.db named before the port is tried). From a command prompt, or from a script, no arguments
 # still mean usage and exit 2. console_start.exe starts it as Explorer does and reads its window.
 new_case double-click
 double_click() {  # DIR COMMAND-LINE: $screen is what the window showed, lines joined; $status the exit
@@ -242,10 +242,36 @@ double_click() {  # DIR COMMAND-LINE: $screen is what the window showed, lines j
   screen="$(tr -d '\r' < "$CASE_DIR/screen.txt" | sed '$d' | tr -d '\n')"
   status="$(tail -n 1 "$CASE_DIR/screen.txt" | tr -d '\r')"
 }
+# Port 80 kept from lotsite.exe for the two starts that must fail, whoever has it: another program
+# of this machine, or else the native lotsite; where it is free and not ours to take, lotsite.exe
+# cannot take it either. So the failures are checked whatever the state of port 80.
+port_80_taken() { (exec 3<>/dev/tcp/127.0.0.1/80) 2>/dev/null; }
+port_80_ours() { [ "$(id -u)" -eq 0 ] || [ "$unprivileged" -le 80 ]; }
+HOLDER_PID=""
+keep_port_80() {
+  if port_80_taken || ! port_80_ours; then return 0; fi
+  cp "$PKG/catalog.db" "$CASE_DIR/holder.db"
+  spawn_server "$CASE_DIR/holder.out" "$CASE_DIR/holder.err" - \
+    "$LINUX_BIN/lotsite" serve --db "$CASE_DIR/holder.db" --listen 127.0.0.1:80
+  HOLDER_PID=$SERVER_PID
+  if ! wait_listening "$CASE_DIR/holder.out" "$HOLDER_PID" 10 2>/dev/null; then
+    HOLDER_PID=""
+    port_80_taken || fail "port 80 could not be kept for the failing starts: $(cat "$CASE_DIR/holder.err")"
+  fi
+}
+free_port_80() {
+  [ -n "$HOLDER_PID" ] || return 0
+  kill "$HOLDER_PID" 2>/dev/null || true
+  wait "$HOLDER_PID" 2>/dev/null || true
+  HOLDER_PID=""
+}
+gui_cleanup_double_click() { free_port_80; gui_cleanup_package; }
+trap gui_cleanup_double_click EXIT
+keep_port_80
 ALONE="$UNPACK/lotsite-alone"
 mkdir "$ALONE" && cp "$PKG/lotsite.exe" "$ALONE/"
 double_click "$ALONE" lotsite.exe
-expect_eq "double-clicked, no catalog.db: the reason, and the window waits" \
+expect_eq "double-clicked, no catalog.db and port 80 taken: the catalog is the reason, and the window waits" \
   "lotsite: cannot open catalog catalog.db: unable to open database filePress Enter to close this window." "$screen"
 expect_eq "double-clicked, no catalog.db: exit after Enter" "exit 1" "$status"
 double_click "$ALONE" "cmd /c lotsite.exe"
@@ -255,15 +281,23 @@ rm -rf "$ALONE"
 expect_eq "lotsite.exe with no arguments from a script: usage" 2 "$?"
 expect_in "lotsite.exe with no arguments from a script: the reason" "no command given" "$(cat "$CASE_DIR/script.err")"
 double_click "$PKG" lotsite.exe
-if grep -qF "cannot listen on 127.0.0.1:80" <<<"$screen"; then
-  echo "package tests: port 80 is taken: lotsite.exe double-clicked is checked failing to take it" >&2
-  expect_in "double-clicked, port 80 taken: the window waits" "Press Enter to close this window." "$screen"
-  expect_eq "double-clicked, port 80 taken: exit after Enter" "exit 1" "$status"
+expect_in "double-clicked, port 80 taken: the port is the reason" "lotsite: cannot listen on 127.0.0.1:80: " "$screen"
+expect_in "double-clicked, port 80 taken: the window waits" "Press Enter to close this window." "$screen"
+expect_eq "double-clicked, port 80 taken: exit after Enter" "exit 1" "$status"
+free_port_80
+# Serving needs port 80 itself: free, and ours to take.
+if port_80_taken || ! port_80_ours; then
+  echo "package tests: port 80 is taken or not ours to take: lotsite.exe double-clicked is not seen serving" >&2
 else
-  expect_eq "double-clicked: serves the folder's catalog on port 80 on its clock" \
-    "listening on 127.0.0.1:80serving catalog.db at http://127.0.0.1/ on the catalog's clock, frozen at 2001-12-20 00:00:01; Ctrl-C stops it" \
-    "$screen"
-  expect_eq "double-clicked: exit after Ctrl-C" "exit 0" "$status"
+  double_click "$PKG" lotsite.exe
+  if grep -qF "cannot listen on 127.0.0.1:80" <<<"$screen" && port_80_taken; then
+    echo "package tests: port 80 was taken meanwhile: lotsite.exe double-clicked is not seen serving" >&2
+  else
+    expect_eq "double-clicked: serves the folder's catalog on port 80 on its clock" \
+      "listening on 127.0.0.1:80serving catalog.db at http://127.0.0.1/ on the catalog's clock, frozen at 2001-12-20 00:00:01; Ctrl-C stops it" \
+      "$screen"
+    expect_eq "double-clicked: exit after Ctrl-C" "exit 0" "$status"
+  fi
 fi
 
 expect_eq "the unpacked folder after its programs ran" "$PACKAGE_FILES" "$(listing_of "$PKG")"
