@@ -33,14 +33,17 @@ rows_painted_case() {  # DELAY_MS normal|maximised
   [ "$1" -eq 0 ] || start_delay_proxy "$1"
   local size=""
   [ "$2" = normal ] || size="syscommand $SC_MAXIMIZE"
-  drive < <(printf '%s\n' "$FAST_START" 'echo == sizes' 'print client' "$size" 'print client' 'echo == looks' \
+  # The window's size is taken again after the looks: a maximised window may take its new size
+  # a moment after the command.
+  drive < <(printf '%s\n' "$FAST_START" 'echo == size at start' 'print client' "$size" 'echo == looks' \
     "enter $FAST_HITS $PAINT_HITS" "set-text $FAST_KEYWORDS $FAST_LONG" "click $FAST_SEARCH" \
-    "expect-painted $FAST_LIST $PAINT_LOOKS $PAINT_EVERY_MS $PAINT_LATE_MS" "click $FAST_STOP" 'close' 'wait-exit 15000')
+    "expect-painted $FAST_LIST $PAINT_LOOKS $PAINT_EVERY_MS $PAINT_LATE_MS" 'echo == size' 'print client' \
+    "click $FAST_STOP" 'close' 'wait-exit 15000')
   stop_delay_proxy
   stop_lotsite
-  local sizes
-  sizes="$(fast_section sizes | sort -u | wc -l)"
-  [ "$2" = normal ] || [ "$sizes" -eq 2 ] || fail "$CASE_NAME: the window did not change its size when maximised"
+  if [ "$2" != normal ] && [ "$(fast_section "size at start")" = "$(fast_section size)" ]; then
+    fail "$CASE_NAME: the window did not change its size when maximised"
+  fi
   # Only a look during the search with rows that must show tells anything: at full speed the
   # first 1000 items take about a second under Wine, so a few of the looks fall there.
   local telling
