@@ -14,12 +14,15 @@ const UINT_PTR RELEASE_TIMER = 0x6A51;
 void CALLBACK OnReleaseTimer(HWND window, UINT, UINT_PTR, DWORD) { ReleasePainting(window); }
 
 // Put in front of a held window's own procedure the first time it is held, for as long as it
-// lives. A WM_PAINT that reaches a window while it is held (the screen shows it again, its frame
-// changed with a scroll bar that appeared) would only erase it, which a list view does: the screen
-// would show it blank until the release. That paint ends the hold instead, and everything is
-// painted at once.
+// lives. While held, a list view asked to paint (the screen shows it again, its frame changed
+// with a scroll bar that appeared) or to erase its background (its parent painted, or Wine
+// erasing a window whose scroll bars changed, which it does for rows added) would only erase:
+// the screen would show it blank until the release. An erase is therefore left undone while held
+// (what the screen shows stays until the release paints it all), and a paint ends the hold, so
+// that everything is painted at once.
 LRESULT CALLBACK HoldingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   WNDPROC next = reinterpret_cast<WNDPROC>(GetPropA(window, NEXT_PROCEDURE));
+  if (message == WM_ERASEBKGND && PaintingHeld(window)) return 1;
   if (message == WM_PAINT && PaintingHeld(window)) ReleasePainting(window);
   if (message == WM_NCDESTROY) {
     KillTimer(window, RELEASE_TIMER);

@@ -21,7 +21,8 @@ void HoldPainting(HWND window);
 
 // Lets the window paint again and paints all of it (frame, scroll bars, children) before it
 // returns, so that no change that follows can hold it again first. A WM_PAINT that reaches the
-// window while it is held (the screen shows it again) does the same. Does nothing for a window
+// window while it is held (the screen shows it again) does the same; a WM_ERASEBKGND is left
+// undone while held, so that the screen keeps what it shows until then. Does nothing for a window
 // that is not held.
 void ReleasePainting(HWND window);
 

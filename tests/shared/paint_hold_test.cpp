@@ -126,6 +126,23 @@ TEST_F(PaintHold, APaintWhileHeldEndsTheHoldAndPaints) {
   EXPECT_FALSE(PaintingHeld(child));
 }
 
+// An erase asked for while held is left undone: what the screen shows of the window stays until
+// the release paints it all.
+TEST_F(PaintHold, AnEraseWhileHeldLeavesTheScreenAsItWas) {
+  HDC dc = GetDC(child);
+  RECT all = {0, 0, 200, 100};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  HoldPainting(child);
+  EXPECT_EQ(SendMessageA(child, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1);
+  GdiFlush();
+  EXPECT_EQ(GetPixel(dc, 50, 50), RGB(0, 0, 0)) << "the held window was erased";
+  EXPECT_TRUE(PaintingHeld(child));
+  ReleaseDC(child, dc);
+  PumpUntilReleased(child, 3000);
+  EXPECT_FALSE(PaintingHeld(child));
+  EXPECT_GE(paints, 1);
+}
+
 // A window destroyed while held takes its hold and its timer with it; a new window is unheld.
 TEST_F(PaintHold, AWindowDestroyedWhileHeld) {
   HoldPainting(child);
