@@ -41,5 +41,10 @@ uint16_t LocalPort(SocketHandle s);
 bool ParseIPv4(const std::string& text, uint32_t& address);
 std::string FormatIPv4(uint32_t address);
 
+// Once before the workers start: the allocator set up for many threads at once. On Windows every
+// heap of the process is switched to the low-fragmentation heap (Windows XP's default heap takes
+// one lock for every block; from Vista on the switch is the default); elsewhere nothing.
+void PrepareHeapsForThreads();
+
 // How many processors the machine has (at least 1).
 unsigned ProcessorCount();

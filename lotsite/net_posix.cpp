@@ -81,4 +81,6 @@ uint16_t LocalPort(SocketHandle s) {
   return ntohs(addr.sin_port);
 }
 
+void PrepareHeapsForThreads() {}  // glibc's allocator gives each thread an arena of its own
+
 unsigned ProcessorCount() { return std::max(1u, std::thread::hardware_concurrency()); }

@@ -402,6 +402,7 @@ bool Server::Start(std::string& error) {
   int threads = s.options.threads;
   if (threads <= 0) threads = static_cast<int>(std::min(16u, ProcessorCount()));
   if (!StartSockets(error)) return false;
+  PrepareHeapsForThreads();
   uint32_t address = 0;
   ParseIPv4(s.options.address, address);
   bool inUse = false, denied = false;

@@ -19,7 +19,10 @@ struct ServerOptions {
   size_t maxRequestLine = 8192;
   size_t maxPendingOutput = 262144;  // per connection: replies not yet read by the client
   size_t maxTotalOutput = 32u << 20; // all connections together (see OutputBudget)
-  int sendBufferBytes = 0;           // the sockets' send buffer; 0: the system's (tests make it small)
+  // The sockets' send buffer (0: the system's, which grows to 4 MB a connection on Linux). What a
+  // client that never reads makes us write is this plus maxPendingOutput: with the system's, 200
+  // such clients had the Windows build write 800 MB into the system and starve everyone else.
+  int sendBufferBytes = 65536;
   int queryBudgetMs = 2000;          // a catalog query running longer is ended with an error page
 };
 
