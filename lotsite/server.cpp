@@ -108,8 +108,13 @@ class Worker {
   // Ends Run from another thread.
   void Wake() { poller_.Wake(); }
 
-  bool Open(std::string& error) {
+  bool Open(int workers, std::string& error) {
     if (!catalog_.OpenForReading(shared_.options.dbPath, error)) return false;
+    if (shared_.options.catalogMappingBudget > 0) {
+      int64_t bytes = std::min(ServerOptions::MAX_CATALOG_MAPPING, shared_.options.catalogMappingBudget / workers);
+      std::string pragma = "PRAGMA mmap_size=" + std::to_string(bytes), ignored;
+      catalog_.Exec(pragma.c_str(), ignored);  // before the first read, which maps the file
+    }
     queries_ = new CatalogQueries(catalog_);
     if (!queries_->ok()) {
       error = "catalog " + shared_.options.dbPath + " is damaged: " + queries_->Damage();
@@ -415,7 +420,7 @@ bool Server::Start(std::string& error) {
   s.port = LocalPort(s.listenFd);
   for (int i = 0; i < threads; ++i) {
     s.workers.emplace_back(new Worker(s));
-    if (!s.workers.back()->Open(error)) return false;
+    if (!s.workers.back()->Open(threads, error)) return false;
   }
   for (auto& worker : s.workers) {
     Worker* w = worker.get();

@@ -24,6 +24,10 @@ struct ServerOptions {
   // such clients had the Windows build write 800 MB into the system and starve everyone else.
   int sendBufferBytes = 65536;
   int queryBudgetMs = 2000;          // a catalog query running longer is ended with an error page
+  // The address space all the workers' mappings of the catalog may take together, each at most
+  // MAX_CATALOG_MAPPING (0: SQLite's own default for each). A 32-bit process sets it.
+  int64_t catalogMappingBudget = 0;
+  static const int64_t MAX_CATALOG_MAPPING = int64_t{64} << 20;
 };
 
 class Server {
