@@ -46,5 +46,9 @@ std::string FormatIPv4(uint32_t address);
 // one lock for every block; from Vista on the switch is the default); elsewhere nothing.
 void PrepareHeapsForThreads();
 
+// The most descriptors the process may hold open, its soft limit first raised to the hard one
+// (Linux: ulimit -n); 0 where the system sets no such small limit (Windows).
+long RaiseOpenFileLimit();
+
 // How many processors the machine has (at least 1).
 unsigned ProcessorCount();

@@ -110,6 +110,8 @@ uint16_t LocalPort(SocketHandle s) {
   return ntohs(addr.sin_port);
 }
 
+long RaiseOpenFileLimit() { return 0; }  // sockets and files are handles, millions of them
+
 void PrepareHeapsForThreads() {
   // The C runtime's heap among them: the serving threads' strings and SQLite's memory come from it.
   // Under Wine, 16 threads that take and free pages' worth of memory did 66,000 allocations a

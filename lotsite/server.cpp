@@ -75,6 +75,37 @@ namespace {
 
 const int ACCEPT_RETRY_MS = 100;  // while descriptors run short, how often accepting is tried again
 
+// Descriptors: each worker holds its poller's two and its catalog connection's (the file and its
+// write-ahead log; the shared-memory index is one for all). Beside the workers the process holds
+// its standard streams, the listening socket and the logs, and a worker is started only with room
+// for a few connections.
+const long FILES_PER_WORKER = 4;
+const long FILES_BESIDE_WORKERS = 8;
+const long FILES_FOR_CONNECTIONS = 8;
+
+long FilesFor(long workers) { return FILES_BESIDE_WORKERS + FILES_FOR_CONNECTIONS + workers * FILES_PER_WORKER; }
+
+// The workers to start within the limit of open descriptors (0: no limit): `asked` (0: one per
+// processor, at most 16, fewer when they do not fit); false with `error` set when they do not fit.
+bool WorkersThatFit(int asked, long fileLimit, int& workers, std::string& error) {
+  workers = asked > 0 ? asked : static_cast<int>(std::min(16u, ProcessorCount()));
+  if (fileLimit <= 0 || FilesFor(workers) <= fileLimit) return true;
+  long fit = (fileLimit - FilesFor(0)) / FILES_PER_WORKER;
+  std::string limit = "the limit of open files (ulimit -n) is " + std::to_string(fileLimit);
+  if (fit < 1) {
+    error = limit + ", too few for even one worker of the server: raise it to at least " +
+            std::to_string(FilesFor(1));
+    return false;
+  }
+  if (asked == 0) {
+    workers = static_cast<int>(fit);
+    return true;
+  }
+  error = "--threads " + std::to_string(asked) + " needs about " + std::to_string(FilesFor(asked)) +
+          " open files, but " + limit + ": raise it, or ask for at most " + std::to_string(fit) + " threads";
+  return false;
+}
+
 // Why the address cannot be listened on, and for a port that is taken or not ours to take, which
 // one to try instead: the first free one from 8080 (port 0 lets the system choose).
 std::string ListenFailure(const std::string& address, uint16_t port, const std::string& why, bool inUse,
@@ -404,8 +435,8 @@ bool Server::Start(std::string& error) {
       return false;
     }
   }
-  int threads = s.options.threads;
-  if (threads <= 0) threads = static_cast<int>(std::min(16u, ProcessorCount()));
+  int threads = 0;
+  if (!WorkersThatFit(s.options.threads, RaiseOpenFileLimit(), threads, error)) return false;
   if (!StartSockets(error)) return false;
   PrepareHeapsForThreads();
   uint32_t address = 0;

@@ -171,6 +171,45 @@ TEST(LimitsOfDescriptors, NoSpinWhenDescriptorsRunOut) {
   EXPECT_EQ(ReadItemPage(OneLineRequest(site.port(), ITEM_LINE)).title, "Brass lamp");  // accepting again
 }
 
+// Under a small limit of open descriptors `serve` raises its soft limit to the hard one, starts as
+// many workers as fit when none are asked for, and refuses, naming the limit to raise, what does
+// not fit: a count of threads asked for, or even one worker.
+TEST(LimitsOfDescriptors, ServeStartsWithinTheLimitOfOpenFiles) {
+  TempDir dir;
+  ImportFixture(dir.path(), dir.File("f.db"), {FixtureItem{7, "Brass lamp", {"Lamps"}, "$12.50"}});
+  auto Serve = [&](const std::string& ulimit, const std::string& args) {
+    return RunProgram({"/bin/sh", "-c", "ulimit " + ulimit + " && exec '" + std::string(LOTSITE_BIN) +
+                                            "' serve --db '" + dir.File("f.db") + "' --listen 127.0.0.1:0 " + args +
+                                            " & sleep 1; kill $! 2>/dev/null; wait $!"});
+  };
+  struct Case {
+    const char* ulimit;
+    const char* args;
+    int status;        // of the server, stopped by SIGTERM after a second when it started
+    const char* said;  // the start of what it printed (standard output, else standard error)
+  } cases[] = {
+      {"-n 64", "", 0, "listening on 127.0.0.1:"},
+      {"-n 64", "--threads 4", 0, "listening on 127.0.0.1:"},
+      {"-n 64", "--threads 64", 1,
+       "lotsite: --threads 64 needs about 272 open files, but the limit of open files (ulimit -n) is 64: raise it, "
+       "or ask for at most 12 threads\n"},
+      {"-n 16", "", 1,
+       "lotsite: the limit of open files (ulimit -n) is 16, too few for even one worker of the server: raise it to "
+       "at least 20\n"},
+      {"-Sn 64", "--threads 64", 0, "listening on 127.0.0.1:"},  // the hard limit is higher: raised to it
+  };
+  for (const Case& c : cases) {
+    CommandResult r = Serve(c.ulimit, c.args);
+    std::string said = r.out.empty() ? r.err : r.out;
+    EXPECT_EQ(r.status, c.status) << c.ulimit << " " << c.args << ": " << said;
+    EXPECT_EQ(said.compare(0, std::strlen(c.said), c.said), 0) << c.ulimit << " " << c.args << ": " << said;
+  }
+  // Serving under that limit: as many workers as fit, answering.
+  SiteProcess site(dir.File("f.db"), FIXTURE_CLOCK, {}, 64);
+  ASSERT_GT(site.port(), 0);
+  EXPECT_EQ(ReadItemPage(OneLineRequest(site.port(), ITEM_LINE)).title, "Brass lamp");
+}
+
 // Every kind of refused request gets its own reply (or none), then the close; a normal request on
 // a fresh connection is answered after each.
 TEST_F(Limits, RefusedRequests) {
