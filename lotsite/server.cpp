@@ -5,6 +5,7 @@
 #include "server.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +26,16 @@
 namespace {
 
 const int DRAIN_MS = 2000;  // how long a closing connection may still send us bytes
+
+// What a newcomer gets when every worker is full.
+const char FULL_BODY[] = "<html><head><title>503 Service Unavailable</title></head><body><h1>The site is serving as "
+                         "many connections as it can hold; try again in a moment.</h1></body></html>\n";
+const std::string& FullPage() {
+  static const std::string page = "HTTP/1.1 503 Service Unavailable\r\nServer: lotsite\r\nContent-Type: text/html; "
+                                  "charset=windows-1252\r\nContent-Length: " + std::to_string(sizeof FULL_BODY - 1) +
+                                  "\r\nRetry-After: 1\r\nConnection: close\r\n\r\n" + FULL_BODY;
+  return page;
+}
 
 int64_t SteadyMs() {
   using namespace std::chrono;
@@ -61,6 +72,7 @@ struct Server::Shared {
   std::vector<std::unique_ptr<Thread>> threads;
   PageCache pages;
   OutputBudget budget{options.maxTotalOutput};
+  std::atomic<int> fullWorkers{0};  // workers whose poller holds all the sockets it can
 
   void Log(FILE* file, const std::string& line) {
     if (file == nullptr) return;
@@ -234,11 +246,23 @@ class Worker {
   // One connection a wake: every worker waits on the listening socket, so the next connection
   // wakes another, idle worker, and a few busy connections are spread over the threads.
   void Accept() {
-    // A poller that holds all the sockets it can takes no more: the connection waits in the
-    // backlog for another worker or a free place.
+    // A poller that holds all the sockets it can (select's set) takes no more while another
+    // worker has room: the connection waits in the backlog for it. When every worker is full, the
+    // connection that has waited longest for its next request is closed to make room (a client
+    // may always find an idle connection closed), and without one the newcomer is refused at once.
     if (poller_.Full()) {
-      PauseAccepting();
-      return;
+      if (!full_) {
+        full_ = true;
+        shared_.fullWorkers.fetch_add(1);
+      }
+      if (shared_.fullWorkers.load() < static_cast<int>(shared_.workers.size())) {
+        PauseAccepting();
+        return;
+      }
+      if (!CloseLongestIdle()) {
+        Refuse();
+        return;
+      }
     }
     uint32_t peer = 0;
     bool outOfResources = false;
@@ -254,6 +278,40 @@ class Worker {
     // A client sends its request as soon as it is connected, so it is mostly here already: read
     // it at once; the poller watches the connection only when it stays open (Watch).
     OnReadable(c);
+  }
+
+  bool CloseLongestIdle() {
+    Connection* idle = nullptr;
+    for (auto& entry : connections_) {
+      Connection& c = entry.second;
+      if (!c.in.empty() || Unsent(c) > 0 || c.closing || c.draining || c.peerDone) continue;
+      if (idle == nullptr || c.deadline.at() < idle->deadline.at()) idle = &c;
+    }
+    if (idle == nullptr) return false;
+    Close(*idle);
+    return true;
+  }
+
+  // A short page that says the site is full, and the close; what the client sent is read first so
+  // that the close is not a reset that could take the page with it.
+  void Refuse() {
+    uint32_t peer = 0;
+    bool outOfResources = false;
+    SocketHandle fd = AcceptConnection(shared_.listenFd, peer, outOfResources);
+    if (fd == NO_SOCKET) {
+      if (outOfResources) PauseAccepting();
+      return;
+    }
+    char buffer[4096];
+    while (ReceiveSome(fd, buffer, sizeof buffer) > 0) {
+    }
+    SendSome(fd, FullPage().data(), FullPage().size());
+    ShutdownSending(fd);
+    CloseSocket(fd);
+    if (shared_.accessLog != nullptr) {
+      shared_.Log(shared_.accessLog, AccessLogLine(FormatIPv4(peer), RealWallClock(), WallClockOffset(),
+                                                   "(refused: every worker is full)", 503, sizeof FULL_BODY - 1));
+    }
   }
 
   size_t Unsent(const Connection& c) const { return c.out.size() - c.outPos; }
@@ -364,6 +422,10 @@ class Worker {
     poller_.Forget(fd);
     CloseSocket(fd);
     connections_.erase(fd);
+    if (full_ && !poller_.Full()) {
+      full_ = false;
+      shared_.fullWorkers.fetch_sub(1);
+    }
     ResumeAccepting();  // a descriptor is free again
     return false;
   }
@@ -387,6 +449,7 @@ class Worker {
   Poller poller_;
   bool acceptPaused_ = false;
   int64_t acceptRetryAt_ = 0;
+  bool full_ = false;  // counted in fullWorkers
   std::unordered_map<SocketHandle, Connection> connections_;
   SessionHooks hooks_;
   SessionLimits limits_;

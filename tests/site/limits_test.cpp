@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -208,6 +209,98 @@ TEST(LimitsOfDescriptors, ServeStartsWithinTheLimitOfOpenFiles) {
   SiteProcess site(dir.File("f.db"), FIXTURE_CLOCK, {}, 64);
   ASSERT_GT(site.port(), 0);
   EXPECT_EQ(ReadItemPage(OneLineRequest(site.port(), ITEM_LINE)).title, "Brass lamp");
+}
+
+// The tests of many hostile clients at once, against the build under test (also lotsite.exe under
+// Wine): a site of the default request timeout and several workers on a catalog of a few items.
+class HostileClients : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir;
+    FixtureItem lamp{7, "Brass lamp", {"Lamps"}, "$12.50"};
+    lamp.description = std::string(20000, 'd');  // a page of the size of the real ones
+    ImportFixture(dir_->path(), dir_->File("h.db"), {lamp});
+  }
+  static void TearDownTestSuite() { delete dir_; }
+  // One-line probes on fresh connections: each must bring the item page within `ms`.
+  static void ExpectProbesAnswered(uint16_t port, int probes, int ms, const std::string& beside) {
+    for (int i = 0; i < probes; ++i) {
+      auto start = std::chrono::steady_clock::now();
+      Client probe(port);
+      ASSERT_TRUE(probe.connected()) << beside;
+      probe.Send(std::string(ITEM_LINE) + "\n");
+      bool closed = false;
+      std::string page = probe.ReadToClose(ms, &closed);
+      int took = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::steady_clock::now() - start).count());
+      EXPECT_TRUE(closed && ReadItemPage(page).title == "Brass lamp")
+          << "probe " << i << " beside " << beside << ": " << page.size() << " bytes in " << took << " ms";
+      Pause(200);
+    }
+  }
+  static TempDir* dir_;
+};
+
+TempDir* HostileClients::dir_ = nullptr;
+
+// Clients that pipeline thousands of requests and never read, and clients that send requests as
+// fast as TCP takes them and never read, take only a bounded share of the workers: a probe beside
+// 200 and 20 of them gets its page in well under the 3 s allowed here (before, lotsite.exe went on
+// writing their replies into the system for tens of seconds and answered nobody else), and the
+// server then sits nearly idle although they are still connected.
+TEST_F(HostileClients, SlowReadersAndPipersLeaveTheWorkersToOthers) {
+  SiteProcess site(dir_->File("h.db"), FIXTURE_CLOCK, {"--threads", "16"});
+  ASSERT_GT(site.port(), 0);
+  std::string request = std::string(ITEM_LINE) + " HTTP/1.1\r\nHost: x\r\n\r\n";
+  std::string pipeline;
+  for (int i = 0; i < 2000; ++i) pipeline += request;
+  std::vector<std::unique_ptr<Client>> hostile;
+  for (int i = 0; i < 220; ++i) {
+    hostile.emplace_back(new Client(site.port()));
+    ASSERT_TRUE(hostile.back()->connected());
+    fcntl(hostile.back()->fd(), F_SETFL, fcntl(hostile.back()->fd(), F_GETFL) | O_NONBLOCK);
+  }
+  // The first 200 send their pipeline once; the last 20 keep sending for as long as they are let.
+  for (size_t i = 0; i < 200; ++i) send(hostile[i]->fd(), pipeline.data(), pipeline.size(), MSG_NOSIGNAL);
+  std::atomic<bool> piping{true};
+  std::thread pipers([&] {
+    while (piping) {
+      for (size_t i = 200; i < hostile.size(); ++i) send(hostile[i]->fd(), pipeline.data(), pipeline.size(), MSG_NOSIGNAL);
+      Pause(20);
+    }
+  });
+  ExpectProbesAnswered(site.port(), 5, 3000, "200 slow readers and 20 pipers");
+  Pause(1000);
+  double before = site.CpuSeconds();
+  Pause(1000);
+  double used = site.CpuSeconds() - before;
+  ExpectProbesAnswered(site.port(), 2, 3000, "200 slow readers and 20 pipers, later");
+  piping = false;
+  pipers.join();
+  // Natively about 0.01 s; lotsite.exe before spent all its workers' time, 8 s in a second.
+  EXPECT_LT(used, 1.0) << "the server used " << used << " s of processor in 1 s beside clients that read nothing";
+}
+
+// More connections than one worker's wait can hold (select's set on Windows) are each answered or
+// refused at once, never left waiting: 2,200 keep-alive clients of one request each on one worker,
+// then a probe. A refusal is a 503 page; an idle connection may be closed to make room.
+TEST_F(HostileClients, MoreConnectionsThanAWorkerHoldsAreAnsweredOrRefusedAtOnce) {
+  SiteProcess site(dir_->File("h.db"), FIXTURE_CLOCK, {"--threads", "1"});
+  ASSERT_GT(site.port(), 0);
+  std::string request = std::string(ITEM_LINE) + " HTTP/1.1\r\nHost: x\r\n\r\n";
+  std::vector<std::unique_ptr<Client>> clients;
+  int answered = 0, refused = 0, neither = 0;
+  for (int i = 0; i < 2200; ++i) {
+    clients.emplace_back(new Client(site.port()));
+    ASSERT_TRUE(clients.back()->connected()) << "client " << i;
+    clients.back()->Send(request);
+    int status = HttpStatus(clients.back()->ReadHttpReply(2000));
+    if (status == 200) ++answered;
+    else if (status == 503) ++refused;
+    else if (++neither <= 3) ADD_FAILURE() << "client " << i << " got neither a page nor a refusal within 2 s";
+  }
+  EXPECT_EQ(neither, 0) << answered << " answered, " << refused << " refused";
+  ExpectProbesAnswered(site.port(), 3, 2000, "2,200 keep-alive connections");
 }
 
 // Every kind of refused request gets its own reply (or none), then the close; a normal request on
