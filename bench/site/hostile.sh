@@ -53,7 +53,7 @@ PORT=${PORT%$'\r'}  # lotsite.exe ends its lines with CR LF
 # Under Wine the program is a process of its own below wine's; its processor time is what counts.
 cpu_ticks() {
   local pid
-  pid=$(pgrep -f 'lotsite(\.exe)? serve --db '"$WORK" | head -1)
+  pid=$(pgrep -n -f "serve --db $WORK/bench.db")
   awk '{print $14 + $15}' "/proc/$pid/stat"
 }
 wrk -t4 -c16 -d2s -s "$WORK/paths.lua" "http://127.0.0.1:$PORT/" >/dev/null  # the kept pages filled
