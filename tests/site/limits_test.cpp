@@ -217,9 +217,13 @@ class HostileClients : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new TempDir;
-    FixtureItem lamp{7, "Brass lamp", {"Lamps"}, "$12.50"};
-    lamp.description = std::string(20000, 'd');  // a page of the size of the real ones
-    ImportFixture(dir_->path(), dir_->File("h.db"), {lamp});
+    // Pages of the size of the real ones, many of them, as the hostile clients ask for.
+    std::vector<FixtureItem> items = {FixtureItem{7, "Brass lamp", {"Lamps"}, "$12.50"}};
+    for (int i = 0; i < ITEMS; ++i) {
+      items.push_back(FixtureItem{FIRST_ITEM + i, "a plain widget " + std::to_string(i), {"W"}, "$1.00"});
+      items.back().description = std::string(4000, 'd');
+    }
+    ImportFixture(dir_->path(), dir_->File("h.db"), items);
   }
   static void TearDownTestSuite() { delete dir_; }
   // One-line probes on fresh connections: each must bring the item page within `ms`.
@@ -238,6 +242,16 @@ class HostileClients : public ::testing::Test {
       Pause(200);
     }
   }
+  // One pipeline of `count` HTTP/1.1 requests for the widgets' pages, from the `first`th on.
+  static std::string Pipeline(int first, int count) {
+    std::string requests;
+    for (int k = 0; k < count; ++k) {
+      requests += "GET /aw-cgi/eBayISAPI.dll?ViewItem&item=" + std::to_string(FIRST_ITEM + (first + k) % ITEMS) +
+                  " HTTP/1.1\r\nHost: x\r\n\r\n";
+    }
+    return requests;
+  }
+  static const int FIRST_ITEM = 100, ITEMS = 300;
   static TempDir* dir_;
 };
 
@@ -251,9 +265,6 @@ TempDir* HostileClients::dir_ = nullptr;
 TEST_F(HostileClients, SlowReadersAndPipersLeaveTheWorkersToOthers) {
   SiteProcess site(dir_->File("h.db"), FIXTURE_CLOCK, {"--threads", "16"});
   ASSERT_GT(site.port(), 0);
-  std::string request = std::string(ITEM_LINE) + " HTTP/1.1\r\nHost: x\r\n\r\n";
-  std::string pipeline;
-  for (int i = 0; i < 2000; ++i) pipeline += request;
   std::vector<std::unique_ptr<Client>> hostile;
   for (int i = 0; i < 220; ++i) {
     hostile.emplace_back(new Client(site.port()));
@@ -261,14 +272,31 @@ TEST_F(HostileClients, SlowReadersAndPipersLeaveTheWorkersToOthers) {
     fcntl(hostile.back()->fd(), F_SETFL, fcntl(hostile.back()->fd(), F_GETFL) | O_NONBLOCK);
   }
   // The first 200 send their pipeline once; the last 20 keep sending for as long as they are let.
-  for (size_t i = 0; i < 200; ++i) send(hostile[i]->fd(), pipeline.data(), pipeline.size(), MSG_NOSIGNAL);
+  for (size_t i = 0; i < 200; ++i) {
+    std::string pipeline = Pipeline(static_cast<int>(i), 2000);
+    send(hostile[i]->fd(), pipeline.data(), pipeline.size(), MSG_NOSIGNAL);
+  }
   std::atomic<bool> piping{true};
   std::thread pipers([&] {
+    std::string pipeline = Pipeline(0, 200);
     while (piping) {
       for (size_t i = 200; i < hostile.size(); ++i) send(hostile[i]->fd(), pipeline.data(), pipeline.size(), MSG_NOSIGNAL);
       Pause(20);
     }
   });
+  // And ordinary clients that keep the workers busy meanwhile, as browsers would.
+  std::atomic<int> served{0};
+  std::vector<std::thread> browsers;
+  for (int b = 0; b < 8; ++b) {
+    browsers.emplace_back([&, b] {
+      Client browser(site.port());
+      for (int k = 0; piping; ++k) {
+        std::string one = Pipeline(b * 37 + k, 1);
+        if (!browser.Send(one) || HttpStatus(browser.ReadHttpReply(3000)) != 200) return;
+        ++served;
+      }
+    });
+  }
   ExpectProbesAnswered(site.port(), 5, 3000, "200 slow readers and 20 pipers");
   Pause(1000);
   double before = site.CpuSeconds();
@@ -277,6 +305,8 @@ TEST_F(HostileClients, SlowReadersAndPipersLeaveTheWorkersToOthers) {
   ExpectProbesAnswered(site.port(), 2, 3000, "200 slow readers and 20 pipers, later");
   piping = false;
   pipers.join();
+  for (std::thread& browser : browsers) browser.join();
+  EXPECT_GT(served.load(), 0);
   // Natively about 0.01 s; lotsite.exe before spent all its workers' time, 8 s in a second.
   EXPECT_LT(used, 1.0) << "the server used " << used << " s of processor in 1 s beside clients that read nothing";
 }
