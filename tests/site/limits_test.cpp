@@ -286,11 +286,12 @@ TEST_F(HostileClients, SlowReadersAndPipersLeaveTheWorkersToOthers) {
   });
   // And ordinary clients that keep the workers busy meanwhile, as browsers would.
   std::atomic<int> served{0};
+  std::atomic<bool> browsing{true};
   std::vector<std::thread> browsers;
   for (int b = 0; b < 8; ++b) {
     browsers.emplace_back([&, b] {
       Client browser(site.port());
-      for (int k = 0; piping; ++k) {
+      for (int k = 0; browsing; ++k) {
         std::string one = Pipeline(b * 37 + k, 1);
         if (!browser.Send(one) || HttpStatus(browser.ReadHttpReply(3000)) != 200) return;
         ++served;
@@ -298,6 +299,9 @@ TEST_F(HostileClients, SlowReadersAndPipersLeaveTheWorkersToOthers) {
     });
   }
   ExpectProbesAnswered(site.port(), 5, 3000, "200 slow readers and 20 pipers");
+  browsing = false;  // the rest while only the clients that read nothing are there
+  for (std::thread& browser : browsers) browser.join();
+  EXPECT_GT(served.load(), 0);
   Pause(1000);
   double before = site.CpuSeconds();
   Pause(1000);
@@ -305,8 +309,6 @@ TEST_F(HostileClients, SlowReadersAndPipersLeaveTheWorkersToOthers) {
   ExpectProbesAnswered(site.port(), 2, 3000, "200 slow readers and 20 pipers, later");
   piping = false;
   pipers.join();
-  for (std::thread& browser : browsers) browser.join();
-  EXPECT_GT(served.load(), 0);
   // Natively about 0.01 s; lotsite.exe before spent all its workers' time, 8 s in a second.
   EXPECT_LT(used, 1.0) << "the server used " << used << " s of processor in 1 s beside clients that read nothing";
 }
