@@ -122,6 +122,14 @@ std::string WindowsSiteUnderTest() {
   return exe != nullptr ? exe : "";
 }
 
+CommandResult RunLotsiteUnderTest(const std::vector<std::string>& args) {
+  std::string exe = WindowsSiteUnderTest();
+  if (exe.empty()) return RunLotsite(args);
+  std::vector<std::string> argv = {"/usr/bin/env", "wine", exe};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv);
+}
+
 SiteProcess::SiteProcess(const std::string& db, const std::string& clock, const std::vector<std::string>& extra,
                          int fileLimit, SiteBuild build) {
   std::vector<std::string> args = {"--db", db, "--listen", "127.0.0.1:0", "--clock", clock};
