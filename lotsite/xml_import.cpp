@@ -61,7 +61,8 @@ const int MAX_NESTING = 64;
 int64_t ByteIndex(XML_Parser parser) { return XML_GetCurrentByteIndex64(parser); }
 uint64_t LineNumber(XML_Parser parser) { return XML_GetCurrentLineNumber64(parser); }
 #else
-static_assert(sizeof(XML_Index) == 8 && sizeof(XML_Size) == 8, "an expat before 2.9 counts bytes in 64 bits only where long has them");
+static_assert(sizeof(XML_Index) == 8 && sizeof(XML_Size) == 8,
+              "an expat before 2.9 counts bytes in 64 bits only where long has them");
 int64_t ByteIndex(XML_Parser parser) { return XML_GetCurrentByteIndex(parser); }
 uint64_t LineNumber(XML_Parser parser) { return XML_GetCurrentLineNumber(parser); }
 #endif
@@ -202,7 +203,8 @@ void XMLCALL OnEnd(void* data, const XML_Char*) {
 // expand a few hundred bytes into gigabytes, declared default attributes multiply every element
 // they name (50,000 defaults on 25 million elements kept the importer busy an hour).
 void RefuseDeclaration(void* data, const char* kind, const XML_Char* name) {
-  Fail(*static_cast<ReaderState*>(data), std::string(kind) + " declarations are not accepted (" + QuoteForMessage(name) + ")");
+  Fail(*static_cast<ReaderState*>(data),
+       std::string(kind) + " declarations are not accepted (" + QuoteForMessage(name) + ")");
 }
 
 void XMLCALL OnEntityDeclaration(void* data, const XML_Char* name, int, const XML_Char*, int, const XML_Char*,

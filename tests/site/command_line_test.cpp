@@ -106,6 +106,13 @@ std::string GzipMember(const std::string& content) {
   return out;
 }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string all;
+  all.reserve(text.size() * times);
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
 // The catalog's items and categories as one text, to see that a refused import left it as it was.
 std::string CatalogText(const std::string& db) {
   std::ostringstream text;
@@ -130,8 +137,7 @@ TEST(CommandLine, ImportRefusesWhatTheCatalogCannotHold) {
   std::string deep;
   for (int i = 0; i < 5000; ++i) deep += "<Category>c" + std::to_string(i) + "</Category>";
   const std::string& item = ItemFile("");
-  std::string nested;
-  for (int i = 0; i < 1000; ++i) nested += "<b>";
+  std::string nested = Repeated("<b>", 1000);
   std::string defaults = "<!DOCTYPE Items [<!ATTLIST Bids";
   for (int i = 0; i < 50; ++i) defaults += " a" + std::to_string(i) + " CDATA \"x\"";
   defaults += ">]>\n<Items><Item ItemID=\"5\"><Name>n</Name><Bids/><Bids/><Bids/></Item></Items>\n";
@@ -168,8 +174,7 @@ TEST(CommandLine, ImportRefusesWhatTheCatalogCannotHold) {
       // Unclosed elements, inside an item and outside one; 30 million of them in 88 KB of gzip.
       {"nested.xml", ItemFile("<Bids>\n" + nested), {"nested.xml:2: item 5: elements nested deeper than 64"}},
       {"nested-outside.xml", "<Items>\n\n" + nested, {"nested-outside.xml:3: elements nested deeper than 64"}},
-      {"unclosed.xml.gz", GzipMember("<Items>" + [] { std::string b; for (int i = 0; i < 30000000; ++i) b += "<b>"; return b; }()),
-       {"unclosed.xml.gz:1: elements nested deeper than 64"}},
+      {"unclosed.xml.gz", GzipMember("<Items>" + Repeated("<b>", 30000000)), {"unclosed.xml.gz:1: elements nested deeper than 64"}},
       // Every declaration of an internal DTD subset, default attributes first (each multiplies
       // every element it names).
       {"defaults.xml", defaults, {"defaults.xml:1: attribute list declarations are not accepted (Bids)"}},
