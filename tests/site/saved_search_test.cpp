@@ -26,6 +26,13 @@ std::vector<std::string> LotqueryCommand() {
   return {LOTQUERY_BIN};
 }
 
+// The lines of a result output with LF ends: lotquery.exe ends them with CR LF, as Windows text
+// files do.
+std::string WithLfEnds(std::string text) {
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+  return text;
+}
+
 FixtureItem Teapot(int64_t id, const std::string& title, const std::string& price, int bids, int64_t endOffset) {
   FixtureItem item;
   item.id = id;
@@ -100,14 +107,14 @@ TEST_F(SavedSearch, SecondRunMarksWhatChanged) {
   Serve("first.db");
   CommandResult r = Lotquery({"run", "teapots", "--format", "json"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, JsonLine(first[0], "10", "new") + JsonLine(first[1], "20", "new") +
+  EXPECT_EQ(WithLfEnds(r.out), JsonLine(first[0], "10", "new") + JsonLine(first[1], "20", "new") +
                        JsonLine(first[2], "30", "new") + JsonLine(first[3], "5", "new") +
                        JsonLine(first[4], "8", "new"));
 
   Serve("second.db");
   r = Lotquery({"run", "teapots", "--format", "json"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, JsonLine(second[0], "10", "same") + JsonLine(second[2], "35.5", "price") +
+  EXPECT_EQ(WithLfEnds(r.out), JsonLine(second[0], "10", "same") + JsonLine(second[2], "35.5", "price") +
                        JsonLine(second[3], "12.25", "new") + JsonLine(second[4], "5", "bids") +
                        JsonLine(second[5], "9", "price") + JsonLine(first[1], "20", "gone"));
 
@@ -136,6 +143,7 @@ TEST_F(SavedSearch, FailedRunKeepsTheBaseline) {
   Serve("first.db");
   r = Lotquery({"run", "teapots", "--format", "tsv"});
   EXPECT_EQ(r.status, 0) << r.err;
+  r.out = WithLfEnds(r.out);
   std::string changes;
   for (size_t at = r.out.find('\n'); at != std::string::npos && at + 1 < r.out.size(); at = r.out.find('\n', at + 1)) {
     size_t end = r.out.find('\n', at + 1);
