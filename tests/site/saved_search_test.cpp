@@ -147,6 +147,7 @@ TEST_F(SavedSearch, FailedRunKeepsTheBaseline) {
   for (size_t at = r.out.find('\n'); at != std::string::npos && at + 1 < r.out.size(); at = r.out.find('\n', at + 1)) {
     size_t end = r.out.find('\n', at + 1);
     std::string line = r.out.substr(at + 1, end - at - 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // lotquery.exe ends its lines in CRLF
     changes += line.substr(line.rfind('\t') + 1) + " ";
   }
   EXPECT_EQ(changes, "same same same same same ");
