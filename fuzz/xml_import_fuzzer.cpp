@@ -1,9 +1,9 @@
 // The auction file reader: any bytes as an auction file; every item it hands on is within the
 // catalog's bounds, whatever the file holds, and the amount and text conversions keep theirs.
-#include "catalog.h"
+#include "catalog/catalog.h"
 #include "cp1252.h"
 #include "fuzz_input.h"
-#include "xml_import.h"
+#include "loaders/xml_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput input(data, size);

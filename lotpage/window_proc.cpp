@@ -13,7 +13,7 @@
 #include "scrape/scanners.h"
 #include "search/dispatch.h"
 #include "search/engine_setup.h"
-#include "search/flavour.h"
+#include "search/program_traits.h"
 #include "search/keyword_search.h"
 #include "search/listings.h"
 #include "search/run_state.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "page_health.h"
+#include "health/page_health.h"
 #include "platform.h"
 #include "reporter.h"
 #include "scrape/item_page.h"

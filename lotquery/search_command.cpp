@@ -9,7 +9,7 @@
 #include <string>
 
 #include "event_window.h"
-#include "item_page_watch.h"
+#include "health/item_page_watch.h"
 #include "reporter.h"
 #include "search/connection.h"
 #include "search/dispatch.h"
@@ -18,8 +18,8 @@
 #include "search/keyword_search.h"
 #include "search/run_state.h"
 #include "search/settings.h"
-#include "search_options.h"
-#include "search_reporter.h"
+#include "options/search_options.h"
+#include "output/search_reporter.h"
 
 namespace {
 

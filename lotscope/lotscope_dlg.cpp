@@ -11,7 +11,7 @@
 #include "paint_hold.h"
 #include "resource.h"
 #include "search/dispatch.h"
-#include "search/flavour.h"
+#include "search/program_traits.h"
 #include "search/hosts.h"
 #include "search/keyword_search.h"
 #include "search/run_state.h"

@@ -22,7 +22,7 @@
 #include "frontend.h"
 #include "search/connection.h"
 #include "search/dispatch.h"
-#include "search/flavour.h"
+#include "search/program_traits.h"
 #include "search/hosts.h"
 #include "search/item_loop.h"
 #include "search/run_state.h"

@@ -7,7 +7,7 @@
 
 #include "engine_texts.h"
 #include "frontend.h"
-#include "search/flavour.h"
+#include "search/program_traits.h"
 #include "search/run_state.h"
 
 namespace {

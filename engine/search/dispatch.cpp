@@ -7,7 +7,7 @@
 #include "engine_texts.h"
 #include "frontend.h"
 #include "search/connection.h"
-#include "search/flavour.h"
+#include "search/program_traits.h"
 #include "search/item_loop.h"
 #include "search/keyword_search.h"
 #include "search/listings.h"

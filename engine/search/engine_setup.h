@@ -1,7 +1,7 @@
 // One way in and out of the engine for every front end: the start-up order and the teardown.
 #pragma once
 
-#include "search/flavour.h"
+#include "search/program_traits.h"
 
 // The start-up order every program keeps: UseFlavour, StartNetworking, SetDefaultSettings,
 // InitRunState. Every step runs even when an earlier one failed (a program without Winsock still

@@ -1,5 +1,5 @@
 // The two programs' texts and defaults, and the defaults they put into the settings.
-#include "search/flavour.h"
+#include "search/program_traits.h"
 
 #include <cstring>
 

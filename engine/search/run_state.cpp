@@ -5,7 +5,7 @@
 
 #include "scrape/item_page.h"
 #include "scrape/scrape_record.h"
-#include "search/flavour.h"
+#include "search/program_traits.h"
 #include "search/settings.h"
 
 SearchRun searchRun;

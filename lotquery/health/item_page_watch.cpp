@@ -1,5 +1,5 @@
 // The item pages of a running search, handed to a health report as the engine receives each one.
-#include "item_page_watch.h"
+#include "health/item_page_watch.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // Parse health: the item page command run step by step over a page, and the rates over many pages.
-#include "page_health.h"
+#include "health/page_health.h"
 
 #include <cstring>
 

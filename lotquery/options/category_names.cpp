@@ -1,5 +1,5 @@
 // Category names to numbers for the command line, read by the shared category file reader.
-#include "category_names.h"
+#include "options/category_names.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "category_file.h"
-#include "text_out.h"
+#include "output/text_out.h"
 
 namespace {
 

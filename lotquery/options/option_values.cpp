@@ -1,5 +1,5 @@
 // Checks of option values: dates, whole numbers, prices and seconds, refused with a reason.
-#include "option_values.h"
+#include "options/option_values.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,16 +1,16 @@
 // Reading a search's command line, and setting the search fields as the window program does.
-#include "search_options.h"
+#include "options/search_options.h"
 
 #include <cstring>
 
-#include "category_names.h"
-#include "option_values.h"
+#include "options/category_names.h"
+#include "options/option_values.h"
 #include "scrape/scanners.h"
 #include "search/listings.h"
 #include "search/run_state.h"
 #include "search/setting_rules.h"
 #include "search/settings.h"
-#include "text_out.h"
+#include "output/text_out.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "result_output.h"
-#include "search/flavour.h"
+#include "output/result_output.h"
+#include "search/program_traits.h"
 #include "search/search_start.h"
 
 struct SearchOptions {

@@ -1,5 +1,5 @@
 // The output formats of lotquery's results.
-#include "result_output.h"
+#include "output/result_output.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include "result_text.h"
 #include "string_printf.h"
-#include "text_out.h"
+#include "output/text_out.h"
 
 namespace {
 

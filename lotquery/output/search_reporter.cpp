@@ -1,5 +1,5 @@
 // lotquery's reporter of a search: the engine's statuses, errors and results as the user sees them.
-#include "search_reporter.h"
+#include "output/search_reporter.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,7 +13,7 @@
 #endif
 
 #include "search/run_state.h"
-#include "text_out.h"
+#include "output/text_out.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "reporter.h"
-#include "result_output.h"
+#include "output/result_output.h"
 #include "search/hosts.h"
 #include "search/run_state.h"
 

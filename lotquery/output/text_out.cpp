@@ -1,5 +1,5 @@
 // Windows-1252 to UTF-8 and back, and JSON string literals.
-#include "text_out.h"
+#include "output/text_out.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 // Marking a run's items against the run before it.
-#include "change_marks.h"
+#include "saved/change_marks.h"
 
 #include <map>
 #include <set>

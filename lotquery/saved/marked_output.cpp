@@ -1,9 +1,9 @@
 // Change marks, runs and times added to the result lines that result_output writes.
-#include "marked_output.h"
+#include "saved/marked_output.h"
 
 #include <cstdio>
 
-#include "text_out.h"
+#include "output/text_out.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "change_marks.h"
-#include "result_output.h"
+#include "saved/change_marks.h"
+#include "output/result_output.h"
 
 std::string MarkedHeader(OutputFormat format);
 // The result's line with "change" added: a last column (a first one in the table), or a member.

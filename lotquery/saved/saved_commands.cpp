@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "change_marks.h"
-#include "marked_output.h"
-#include "page_health.h"
-#include "saved_command.h"
-#include "saved_store.h"
+#include "saved/change_marks.h"
+#include "saved/marked_output.h"
+#include "health/page_health.h"
+#include "saved/saved_commands.h"
+#include "saved/saved_store.h"
 #include "search_command.h"
-#include "search_options.h"
-#include "search_reporter.h"
-#include "text_out.h"
+#include "options/search_options.h"
+#include "output/search_reporter.h"
+#include "output/text_out.h"
 
 const char SAVED_USAGE[] =
     "usage: lotquery save NAME [search options] KEYWORD...   keep a search under a name\n"

@@ -1,5 +1,5 @@
 // The saved-search store on SQLite: every value reaches the SQL as a bound parameter.
-#include "saved_store.h"
+#include "saved/saved_store.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "change_marks.h"
-#include "page_health.h"
+#include "saved/change_marks.h"
+#include "health/page_health.h"
 
 struct sqlite3;
 

@@ -1,5 +1,5 @@
 // The SQLite catalog: schema, connections, prepared statements and the item writer.
-#include "catalog.h"
+#include "catalog/catalog.h"
 
 #include <algorithm>
 

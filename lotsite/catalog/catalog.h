@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "site_time.h"
+#include "catalog/site_time.h"
 
 // One auction as the catalog holds it; text in Windows-1252.
 struct CatalogItem {

@@ -1,5 +1,5 @@
 // Read-side statements over the catalog: items, keyword matches, the five listings, categories.
-#include "catalog_queries.h"
+#include "catalog/catalog_queries.h"
 
 #include <cctype>
 #include <chrono>

@@ -1,5 +1,5 @@
 // Writing items into the catalog: replace by id, categories for every prefix of the path.
-#include "catalog.h"
+#include "catalog/catalog.h"
 
 CatalogWriter::CatalogWriter(Catalog& catalog)
     : catalog_(catalog),

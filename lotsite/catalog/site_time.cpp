@@ -1,5 +1,5 @@
 // The site's clock and its written forms of dates and time left.
-#include "site_time.h"
+#include "catalog/site_time.h"
 
 #include <cstdio>
 #include <cstring>

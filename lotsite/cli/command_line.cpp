@@ -1,7 +1,7 @@
 // Usage texts, error reporting and the option parser shared by the lotsite commands.
 #include <cstdio>
 
-#include "commands.h"
+#include "cli/commands.h"
 
 namespace {
 

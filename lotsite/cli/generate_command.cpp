@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "commands.h"
-#include "generator.h"
-#include "html.h"
+#include "cli/commands.h"
+#include "loaders/generator.h"
+#include "pages/html.h"
 
 namespace {
 

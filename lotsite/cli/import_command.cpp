@@ -1,11 +1,11 @@
 // `lotsite import` and `lotsite categories`: auction files into the catalog, the category file out.
 #include <cstdio>
 
-#include "catalog_queries.h"
-#include "commands.h"
-#include "html.h"
-#include "pages.h"
-#include "xml_import.h"
+#include "catalog/catalog_queries.h"
+#include "cli/commands.h"
+#include "pages/html.h"
+#include "pages/pages.h"
+#include "loaders/xml_import.h"
 
 int RunImport(const Arguments& args) {
   ParsedArguments parsed;

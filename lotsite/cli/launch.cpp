@@ -1,5 +1,5 @@
 // How lotsite was started (launch.h): the decision, and the wait before a window closes.
-#include "launch.h"
+#include "cli/launch.h"
 
 #include <cstdio>
 

@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "catalog.h"
-#include "commands.h"
-#include "server.h"
-#include "stop_request.h"
+#include "catalog/catalog.h"
+#include "cli/commands.h"
+#include "http/server.h"
+#include "cli/stop_request.h"
 
 namespace {
 

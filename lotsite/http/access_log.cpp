@@ -1,5 +1,5 @@
 // Formatting access log lines (common log format).
-#include "access_log.h"
+#include "http/access_log.h"
 
 #include <cstdio>
 #include <ctime>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "site_time.h"
+#include "catalog/site_time.h"
 
 // `peer - - [10/Oct/2000:13:55:36 -0700] "request line" status bytes`: the local wall clock
 // `localTime` with its offset from UTC in seconds; quotes, backslashes and control bytes of the

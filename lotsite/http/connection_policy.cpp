@@ -1,5 +1,5 @@
 // The deadline of a connection's client and the shared bound of waiting output.
-#include "connection_policy.h"
+#include "http/connection_policy.h"
 
 #include <algorithm>
 

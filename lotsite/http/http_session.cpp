@@ -1,5 +1,5 @@
 // Request parsing and reply framing for one connection; no sockets here, so it is easy to test.
-#include "http_session.h"
+#include "http/http_session.h"
 
 #include <algorithm>
 #include <cctype>

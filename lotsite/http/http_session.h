@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "pages.h"
+#include "pages/pages.h"
 
 struct SessionLimits {
   size_t maxRequestLine = 8192;       // longer request lines are refused

@@ -1,5 +1,5 @@
 // IPv4 addresses as text, the same on every system (Windows XP has no inet_pton or inet_ntop).
-#include "net.h"
+#include "http/net.h"
 
 bool ParseIPv4(const std::string& text, uint32_t& address) {
   uint32_t value = 0;

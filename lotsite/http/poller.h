@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "net.h"
+#include "http/net.h"
 
 struct PollEvent {
   SocketHandle socket;

@@ -2,7 +2,7 @@
 // keeps its own connections and catalog statements, so a slow or idle browser never holds up
 // anyone else. The rules of a connection (deadlines, output bounds, requests) are this one piece
 // of code on every system.
-#include "server.h"
+#include "http/server.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,14 +12,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "access_log.h"
-#include "catalog_queries.h"
-#include "connection_policy.h"
-#include "http_session.h"
-#include "net.h"
-#include "page_cache.h"
-#include "poller.h"
-#include "router.h"
+#include "http/access_log.h"
+#include "catalog/catalog_queries.h"
+#include "http/connection_policy.h"
+#include "http/http_session.h"
+#include "http/net.h"
+#include "pages/page_cache.h"
+#include "http/poller.h"
+#include "pages/router.h"
 #include "threads.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "site_time.h"
+#include "catalog/site_time.h"
 
 struct ServerOptions {
   std::string dbPath;

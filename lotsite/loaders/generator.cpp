@@ -1,11 +1,11 @@
 // The synthetic catalog: titles from category word lists, opening bids and bid counts with a
 // long tail, sellers with feedback, start and end times spread around the site's clock.
-#include "generator.h"
+#include "loaders/generator.h"
 
 #include <string>
 #include <vector>
 
-#include "generator_words.h"
+#include "loaders/generator_words.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Word lists for the generated catalog: categories with their goods, title words, sellers, places.
-#include "generator_words.h"
+#include "loaders/generator_words.h"
 
 const std::vector<GeneratedCategory>& GeneratedCategories() {
   static const std::vector<GeneratedCategory> categories = {

@@ -1,5 +1,5 @@
 // Auction file reader on expat, fed through zlib (which reads plain files unchanged).
-#include "xml_import.h"
+#include "loaders/xml_import.h"
 
 #include <expat.h>
 #include <zlib.h>

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "catalog.h"
+#include "catalog/catalog.h"
 
 // Calls `take` for every complete item of the file, in file order; `take` returns false to stop.
 // Returns false with `error` set (naming the file, its line and the reason) when the file cannot be

@@ -1,9 +1,9 @@
 // HTML writing helpers: escaping, dollar amounts, and the frame around every page.
-#include "html.h"
+#include "pages/html.h"
 
 #include <cctype>
 
-#include "pages.h"
+#include "pages/pages.h"
 
 namespace {
 

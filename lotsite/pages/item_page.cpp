@@ -4,9 +4,9 @@
 // "Seller", a "Feedback" link and ">(" before the rating. Text from sellers (categories, the
 // title) comes only before the title's bold tag or is passed over by the client's capture, and
 // the location and description come after the rating, so no such text can mislead the walk.
-#include "pages.h"
+#include "pages/pages.h"
 
-#include "html.h"
+#include "pages/html.h"
 
 namespace {
 

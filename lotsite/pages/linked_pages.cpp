@@ -1,8 +1,8 @@
 // The pages that item pages link to besides the listings (feedback, the seller's auctions, bid
 // history, the bid form's answer), the spacer image, and the page for a catalog that cannot answer.
-#include "pages.h"
+#include "pages/pages.h"
 
-#include "html.h"
+#include "pages/html.h"
 
 namespace {
 

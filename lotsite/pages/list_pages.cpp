@@ -1,9 +1,9 @@
 // Keyword result pages and category listing pages: one item link per hit, nothing else that
 // holds "Item&item=", so that the client collects exactly the hits.
-#include "pages.h"
+#include "pages/pages.h"
 
-#include "html.h"
-#include "search/listing_words.h"
+#include "pages/html.h"
+#include "listing_kinds.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The shared cache of written item pages and each serving thread's view of it.
-#include "page_cache.h"
+#include "pages/page_cache.h"
 
 #include <chrono>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "catalog.h"
-#include "pages.h"
+#include "catalog/catalog.h"
+#include "pages/pages.h"
 #include "threads.h"
 
 class PageCache {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog_queries.h"
+#include "catalog/catalog_queries.h"
 
 struct Page {
   int status = 200;  // 200, 404, or 503 when the catalog could not answer

@@ -1,5 +1,5 @@
 // The site's addresses: home, keyword results, category listings and item pages.
-#include "router.h"
+#include "pages/router.h"
 
 #include <cerrno>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "hex_value.h"
-#include "page_cache.h"
+#include "pages/page_cache.h"
 
 namespace {
 

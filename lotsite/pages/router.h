@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "pages.h"
+#include "pages/pages.h"
 
 // Query parameters, percent-decoded ("+" is a blank); a parameter without "=" has the value "".
 std::map<std::string, std::string> ParseQuery(const std::string& query);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "marked_output.h"
+#include "saved/marked_output.h"
 
 namespace {
 

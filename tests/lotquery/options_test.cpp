@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "category_names.h"
+#include "options/category_names.h"
 #include "reporter.h"
-#include "result_output.h"
-#include "search_reporter.h"
-#include "search/flavour.h"
+#include "output/result_output.h"
+#include "output/search_reporter.h"
+#include "search/program_traits.h"
 #include "search/run_state.h"
 #include "search/settings.h"
-#include "search_options.h"
-#include "text_out.h"
+#include "options/search_options.h"
+#include "output/text_out.h"
 
 void UseReporter(Reporter*) {}
 

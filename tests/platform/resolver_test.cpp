@@ -14,7 +14,7 @@
 #include "posix/resolver.h"
 #include "recording_frontend.h"
 #include "search/connection.h"
-#include "search/flavour.h"
+#include "search/program_traits.h"
 #include "search/run_state.h"
 #include "wire_socket.h"
 

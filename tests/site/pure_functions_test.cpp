@@ -3,13 +3,13 @@
 // echoed text, clock texts, access log lines and the request protocol of one connection.
 #include <gtest/gtest.h>
 
-#include "access_log.h"
+#include "http/access_log.h"
 #include "cp1252.h"
-#include "html.h"
-#include "http_session.h"
-#include "router.h"
-#include "site_time.h"
-#include "xml_import.h"
+#include "pages/html.h"
+#include "http/http_session.h"
+#include "pages/router.h"
+#include "catalog/site_time.h"
+#include "loaders/xml_import.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform.h"
-#include "search/listing_words.h"
+#include "listing_kinds.h"
 
 namespace {
 

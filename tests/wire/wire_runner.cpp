@@ -14,7 +14,7 @@
 #include "search/connection.h"
 #include "search/dispatch.h"
 #include "search/engine_setup.h"
-#include "search/flavour.h"
+#include "search/program_traits.h"
 #include "search/hosts.h"
 #include "search/keyword_search.h"
 #include "search/run_state.h"

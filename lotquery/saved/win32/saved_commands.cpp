@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "saved_command.h"
+#include "saved/saved_commands.h"
 
 int RunSavedCommandLine(int, char** argv) {
   std::fprintf(stderr,

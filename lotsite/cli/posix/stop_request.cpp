@@ -1,5 +1,5 @@
 // Stop requests on Linux: SIGTERM and SIGINT, blocked in every thread and taken by sigwait.
-#include "stop_request.h"
+#include "cli/stop_request.h"
 
 #include <pthread.h>
 #include <signal.h>

@@ -1,5 +1,5 @@
 // The console count on Windows: the processes attached to this process's console.
-#include "launch.h"
+#include "cli/launch.h"
 
 #include <windows.h>
 

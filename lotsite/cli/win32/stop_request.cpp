@@ -1,7 +1,7 @@
 // Stop requests on Windows: the console's control events. The system calls the handler on a
 // thread of its own; after the handler returns from a close, logoff or shutdown event it ends the
 // process, so the handler waits (a little less than the system's 5 s) until the server has stopped.
-#include "stop_request.h"
+#include "cli/stop_request.h"
 
 #include <windows.h>
 

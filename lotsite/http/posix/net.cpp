@@ -1,5 +1,5 @@
 // The server's socket calls on Linux.
-#include "net.h"
+#include "http/net.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,5 +1,5 @@
 // The worker's wait on Linux: epoll, woken by an eventfd.
-#include "poller.h"
+#include "http/poller.h"
 
 #include <sys/epoll.h>
 #include <sys/eventfd.h>

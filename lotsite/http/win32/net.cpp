@@ -1,5 +1,5 @@
 // The server's socket calls on Windows: Winsock 2 as Windows XP has it (ws2_32).
-#include "net.h"
+#include "http/net.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>

@@ -2,7 +2,7 @@
 // loopback socket of its own. Windows XP has select but not WSAPoll.
 // select takes at most FD_SETSIZE sockets a set; it is only a length, raised here.
 #define FD_SETSIZE 2048
-#include "poller.h"
+#include "http/poller.h"
 
 #include <winsock2.h>
 
