@@ -1,5 +1,7 @@
-// Windows-1252 to code points and back, and UTF-8 read and written.
+// Windows-1252 to code points and back, UTF-8 read and written, and whole texts either way.
 #include "windows1252.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -56,4 +58,44 @@ void AppendUtf8(std::string& out, unsigned codePoint) {
     out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (codePoint & 0x3F));
   }
+}
+
+std::string Utf8FromWindows1252(const char* text) {
+  std::string out;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : ""); *p; ++p) {
+    AppendUtf8(out, CodePointOfWindows1252(*p));
+  }
+  return out;
+}
+
+bool Windows1252FromUtf8(const std::string& text, std::string& out, std::string& refused) {
+  out.clear();
+  out.reserve(text.size());
+  bool whole = true;
+  for (size_t i = 0; i < text.size();) {
+    size_t start = i;
+    unsigned cp = 0;
+    if (!NextUtf8CodePoint(text, i, cp)) {
+      if (whole) refused = "not UTF-8";
+      whole = false;
+      out += '?';  // one for each byte that is not UTF-8
+      ++i;
+      continue;
+    }
+    int byte = Windows1252ByteOf(cp);
+    if (byte < 0 && whole) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", cp);
+      refused = "\"" + text.substr(start, i - start) + "\" (" + code + ")";
+    }
+    if (byte < 0) whole = false;
+    out += byte < 0 ? '?' : static_cast<char>(byte);
+  }
+  return whole;
+}
+
+std::string Windows1252FromUtf8(const std::string& text) {
+  std::string out, refused;
+  Windows1252FromUtf8(text, out, refused);
+  return out;
 }

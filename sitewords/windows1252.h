@@ -1,5 +1,5 @@
-// The Windows-1252 code page both ways and a strict UTF-8 decoder: lotquery shows the site's bytes
-// as UTF-8 and sends typed UTF-8 as the site's bytes; lotsite stores imported UTF-8 as those bytes.
+// The site's code page, Windows-1252, to UTF-8 and back: lotquery shows the site's bytes as UTF-8
+// and sends typed UTF-8 as the site's bytes; lotsite stores imported UTF-8 as those bytes.
 #pragma once
 
 #include <cstddef>
@@ -16,3 +16,12 @@ int Windows1252ByteOf(unsigned codePoint);
 // surrogate, or a value past U+10FFFF.
 bool NextUtf8CodePoint(const std::string& text, size_t& i, unsigned& codePoint);
 void AppendUtf8(std::string& out, unsigned codePoint);
+
+// The site's bytes as UTF-8.
+std::string Utf8FromWindows1252(const char* text);
+// UTF-8 as the site's bytes: each character the code page lacks, and each byte that is not
+// UTF-8, becomes "?". False when there was one, with refused telling the first: the character
+// and its code ("\"X\" (U+4E2D)") or "not UTF-8".
+bool Windows1252FromUtf8(const std::string& text, std::string& out, std::string& refused);
+// The same where the text is taken as it comes (imported auctions).
+std::string Windows1252FromUtf8(const std::string& text);

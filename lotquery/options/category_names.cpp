@@ -7,7 +7,8 @@
 #include <cstring>
 
 #include "category_file.h"
-#include "output/text_out.h"
+#include "category_file_names.h"
+#include "windows1252.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ bool FindCategoryNumber(const std::string& fileName, const std::string& name, in
   }
   // A name in the file is one word, so the site's blanks are written there as underscores; a
   // name typed with blanks means the same entry.
-  std::string typed = name;
-  std::replace(typed.begin(), typed.end(), ' ', '_');
+  std::string typed = CategoryFileWord(name);
   int matched = -1, caseMatches = 0;
   for (size_t i = 0; i < names.size() && matched < 0; ++i) {
     if (names[i] == typed) matched = static_cast<int>(i);

@@ -10,13 +10,20 @@
 #include "search/run_state.h"
 #include "search/setting_rules.h"
 #include "search/settings.h"
-#include "output/text_out.h"
+#include "listing_kinds.h"
+#include "windows1252.h"
 
 namespace {
 
-bool ParseListingKind(const std::string& word, int& kind) {
+// A listing kind by its path word or its index.
+bool ReadListingKind(const std::string& word, int& kind) {
+  ListingKind named;
+  if (ParseListingKind(word, named)) {
+    kind = static_cast<int>(named);
+    return true;
+  }
   for (int k = 0; k < LISTING_KIND_COUNT; ++k) {
-    if (word == LISTING_PATH_WORDS[k] || word == std::to_string(k)) {
+    if (word == std::to_string(k)) {
       kind = k;
       return true;
     }
@@ -28,7 +35,7 @@ bool ParseListingKind(const std::string& word, int& kind) {
 
 std::string ListingKindWords() {
   std::string words;
-  for (int k = 0; k < LISTING_KIND_COUNT; ++k) words += (k ? ", " : "") + std::string(LISTING_PATH_WORDS[k]);
+  for (int k = 0; k < LISTING_KIND_COUNT; ++k) words += (k ? ", " : "") + std::string(ListingKindWord(k));
   return words;
 }
 
@@ -112,7 +119,7 @@ bool ReadTimeout(const std::string&, const std::string& text, SearchOptions& opt
 }
 
 bool ReadListing(const std::string&, const std::string& text, SearchOptions& options, std::string& problem) {
-  if (!ParseListingKind(text, options.listingKind)) {
+  if (!ReadListingKind(text, options.listingKind)) {
     problem = "--listing takes " + ListingKindWords() + " or " + ListingKindIndexes() + ", not \"" + text + "\"";
     return false;
   }

@@ -14,6 +14,7 @@
 
 #include "search/run_state.h"
 #include "output/text_out.h"
+#include "windows1252.h"
 
 namespace {
 

@@ -1,38 +1,9 @@
-// Windows-1252 to UTF-8 and back, and JSON string literals.
+// Site text for the terminal and for JSON string literals.
 #include "output/text_out.h"
 
 #include <cstdio>
 
 #include "windows1252.h"
-
-bool Windows1252FromUtf8(const std::string& text, std::string& out, std::string& refused) {
-  out.clear();
-  for (size_t i = 0; i < text.size();) {
-    size_t start = i;
-    unsigned cp = 0;
-    if (!NextUtf8CodePoint(text, i, cp)) {
-      refused = "not UTF-8";
-      return false;
-    }
-    int byte = Windows1252ByteOf(cp);
-    if (byte < 0) {
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", cp);
-      refused = "\"" + text.substr(start, i - start) + "\" (" + code + ")";
-      return false;
-    }
-    out += static_cast<char>(byte);
-  }
-  return true;
-}
-
-std::string Utf8FromWindows1252(const char* text) {
-  std::string out;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : ""); *p; ++p) {
-    AppendUtf8(out, CodePointOfWindows1252(*p));
-  }
-  return out;
-}
 
 std::string TerminalSafeUtf8(const char* text) {
   std::string out;

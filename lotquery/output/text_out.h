@@ -1,14 +1,10 @@
-// Text in and out: Windows-1252 page text as UTF-8, UTF-8 typed text as Windows-1252, JSON strings.
+// Site text out: Windows-1252 page text as terminal-safe UTF-8 and as JSON strings.
 #pragma once
 
 #include <string>
 
-std::string Utf8FromWindows1252(const char* text);
-// The same, with every control character the site may send but tab, CR and LF (ESC, DEL, the C1
-// controls) as U+FFFD: text from the site must not steer the terminal it is printed on.
+// Windows-1252 text as UTF-8 (as Utf8FromWindows1252 gives it), with every control character the
+// site may send but tab, CR and LF (ESC, DEL, the C1 controls) as U+FFFD: text from the site must not steer the terminal it is printed on.
 std::string TerminalSafeUtf8(const char* text);
 // A JSON string literal, quotes included, of Windows-1252 text.
 std::string JsonString(const char* text);
-// UTF-8 to Windows-1252; false, with the first character that has no place in the code page
-// (or "not UTF-8"), when the text cannot be sent as it is.
-bool Windows1252FromUtf8(const std::string& text, std::string& out, std::string& refused);

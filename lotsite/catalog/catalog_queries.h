@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "listing_kinds.h"
 
 // One line of a result or listing page.
 struct ListEntry {
@@ -38,8 +39,6 @@ struct KeywordQuery {
   int64_t offset = 0;
   int64_t count = 0;
 };
-
-enum class ListingKind { END_TODAY, NEW_TODAY, ALL, GOING, COMPLETED };
 
 // Prepared statements over a catalog opened for reading; one per serving thread.
 class CatalogQueries {

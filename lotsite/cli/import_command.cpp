@@ -4,8 +4,8 @@
 #include "catalog/catalog_queries.h"
 #include "cli/commands.h"
 #include "pages/html.h"
-#include "pages/pages.h"
 #include "loaders/xml_import.h"
+#include "category_file_names.h"
 
 int RunImport(const Arguments& args) {
   ParsedArguments parsed;

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "cp1252.h"
+#include "windows1252.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
                         std::to_string(MAX_SHORT_FIELD_BYTES) + " bytes");
         return;
       }
-      state.item.seller = Utf8ToCp1252(user != nullptr ? user : "");
+      state.item.seller = Windows1252FromUtf8(user != nullptr ? user : "");
       if (rating != nullptr && !ParseInt32(rating, true, state.item.rating)) {
         Fail(state, "item " + std::to_string(state.item.id) + ": seller rating " + rating +
                         " is no whole number of 32 bits");
@@ -120,7 +120,7 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
 void StoreField(ReaderState& state) {
   CatalogItem& item = state.item;
   const std::string& f = state.field;
-  std::string value = Utf8ToCp1252(state.text);
+  std::string value = Windows1252FromUtf8(state.text);
   if (f == "Name") item.title = value;
   else if (f == "Category") {
     if (item.categoryPath.size() >= static_cast<size_t>(MAX_CATEGORY_DEPTH)) {

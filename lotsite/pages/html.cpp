@@ -3,7 +3,7 @@
 
 #include <cctype>
 
-#include "pages/pages.h"
+#include "listing_kinds.h"
 
 namespace {
 
@@ -84,8 +84,7 @@ void AppendPageTop(std::string& out, const std::string& title) {
       "<font face=\"Arial\" size=6 color=\"#0033CC\">site</font></a></td>\n"
       "<td align=right><font face=\"Arial\" size=-1><a href=\"/\">home</a>";
   for (const TopLink& link : TOP_LINKS) {
-    out += std::string(" | <a href=\"/aw/listings/") + ListingKindWord(link.kind) + "/category0/page1.html\">" +
-           link.label + "</a>";
+    out += " | <a href=\"" + ListingPath(link.kind, 0, 1) + "\">" + link.label + "</a>";
   }
   out +=
       "</font></td></tr>\n"

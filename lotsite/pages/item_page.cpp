@@ -14,7 +14,7 @@ void AppendTrail(std::string& out, const std::vector<CategoryEntry>& trail) {
   out += "<table border=0 cellpadding=0 cellspacing=0 width=\"100%\"><tr><td><font face=\"Arial\" size=2>";
   for (size_t i = 0; i < trail.size(); ++i) {
     if (i > 0) out += " &gt; ";
-    out += "<a href=\"/aw/listings/list/category" + std::to_string(trail[i].id) + "/page1.html\">";
+    out += "<a href=\"" + ListingPath(ListingKind::ALL, trail[i].id, 1) + "\">";
     AppendText(out, trail[i].path.back());
     out += "</a>";
   }

@@ -3,13 +3,10 @@
 #include "pages/pages.h"
 
 #include "pages/html.h"
+#include "category_file_names.h"
 #include "listing_kinds.h"
 
 namespace {
-
-// By ListingKind, whose order is the engine's listing kinds' (their words are the engine's table).
-static_assert(static_cast<int>(ListingKind::COMPLETED) + 1 == LISTING_KIND_COUNT, "one kind for each engine kind");
-const char* const KIND_TITLES[LISTING_KIND_COUNT] = {"Ending Today", "New Today", "All Items", "Going, Going, Gone", "Completed"};
 
 void AppendHits(std::string& out, const std::vector<ListEntry>& hits, SiteTime now, int64_t firstNumber) {
   out +=
@@ -35,13 +32,12 @@ void AppendHits(std::string& out, const std::vector<ListEntry>& hits, SiteTime n
   if (hits.empty()) out += "<p><font face=\"Arial\" size=2>No items here.</font></p>\n";
 }
 
-void AppendCategoryLinks(std::string& out, const std::vector<CategoryEntry>& categories, const char* kindWord) {
+void AppendCategoryLinks(std::string& out, const std::vector<CategoryEntry>& categories, ListingKind kind) {
   if (categories.empty()) return;
   out += "<p><font face=\"Arial\" size=2>";
   for (size_t i = 0; i < categories.size(); ++i) {
     if (i > 0) out += " | ";
-    out += "<a href=\"/aw/listings/" + std::string(kindWord) + "/category" + std::to_string(categories[i].id) +
-           "/page1.html\">";
+    out += "<a href=\"" + ListingPath(kind, categories[i].id, 1) + "\">";
     AppendText(out, categories[i].path.back());
     out += "</a>";
   }
@@ -49,18 +45,6 @@ void AppendCategoryLinks(std::string& out, const std::vector<CategoryEntry>& cat
 }
 
 }  // namespace
-
-const char* ListingKindWord(ListingKind kind) { return LISTING_PATH_WORDS[static_cast<int>(kind)]; }
-
-bool ParseListingKind(const std::string& word, ListingKind& kind) {
-  for (int i = 0; i < LISTING_KIND_COUNT; ++i) {
-    if (word == LISTING_PATH_WORDS[i]) {
-      kind = static_cast<ListingKind>(i);
-      return true;
-    }
-  }
-  return false;
-}
 
 Page ResultsPage(PageContext& context, const KeywordQuery& query, const std::string& queryText) {
   Page page;
@@ -116,17 +100,15 @@ Page ListingPage(PageContext& context, ListingKind kind, int64_t category, int64
   if (more) hits.resize(LISTING_PAGE_SIZE);
   std::string name = category == 0 ? std::string("All Categories") : known ? CategoryFileName(entry.path) : "Unknown";
   std::string& out = page.body;
-  const char* word = ListingKindWord(kind);
-  AppendPageTop(out, std::string("lotsite listings: ") + KIND_TITLES[static_cast<int>(kind)] + " - " + name);
-  out += "<p><font face=\"Arial\" size=4>" + std::string(KIND_TITLES[static_cast<int>(kind)]) + ": ";
+  AppendPageTop(out, std::string("lotsite listings: ") + ListingKindTitle(kind) + " - " + name);
+  out += "<p><font face=\"Arial\" size=4>" + std::string(ListingKindTitle(kind)) + ": ";
   AppendText(out, known && category != 0 ? entry.path.back() : name);
   out += "</font><br><font face=\"Arial\" size=2>Page " + std::to_string(pageNumber) + "</font></p>\n";
-  if (known) AppendCategoryLinks(out, context.queries.Categories(category), word);
+  if (known) AppendCategoryLinks(out, context.queries.Categories(category), kind);
   AppendHits(out, hits, context.now, first + 1);
-  std::string base = "/aw/listings/" + std::string(word) + "/category" + std::to_string(category) + "/page";
   out += "<p><font face=\"Arial\" size=2>";
-  if (pageNumber > 1) out += "<a href=\"" + base + std::to_string(pageNumber - 1) + ".html\">previous page</a> ";
-  if (more) out += "<a href=\"" + base + std::to_string(pageNumber + 1) + ".html\">next page</a>";
+  if (pageNumber > 1) out += "<a href=\"" + ListingPath(kind, category, pageNumber - 1) + "\">previous page</a> ";
+  if (more) out += "<a href=\"" + ListingPath(kind, category, pageNumber + 1) + "\">next page</a>";
   out += "</font></p>\n";
   AppendPageBottom(out);
   return page;
@@ -141,15 +123,14 @@ Page HomePage(PageContext& context) {
   out += "</center>\n<table border=0 cellpadding=4 width=\"100%\"><tr><td valign=top width=\"50%\">"
          "<font face=\"Arial\" size=3>Categories</font><br><font face=\"Arial\" size=2>\n";
   for (const CategoryEntry& c : context.queries.Categories(0)) {
-    out += "<a href=\"/aw/listings/" + std::string(ListingKindWord(ListingKind::ALL)) + "/category" +
-           std::to_string(c.id) + "/page1.html\">";
+    out += "<a href=\"" + ListingPath(ListingKind::ALL, c.id, 1) + "\">";
     AppendText(out, c.path.back());
     out += "</a><br>\n";
   }
   out += "</font></td><td valign=top><font face=\"Arial\" size=3>Listings</font><br><font face=\"Arial\" size=2>\n";
   for (int i = 0; i < LISTING_KIND_COUNT; ++i) {
-    out += "<a href=\"/aw/listings/" + std::string(LISTING_PATH_WORDS[i]) + "/category0/page1.html\">" + KIND_TITLES[i] +
-           "</a><br>\n";
+    ListingKind kind = static_cast<ListingKind>(i);
+    out += "<a href=\"" + ListingPath(kind, 0, 1) + "\">" + ListingKindTitle(kind) + "</a><br>\n";
   }
   out += "</font></td></tr></table>\n";
   AppendPageBottom(out);
@@ -166,13 +147,4 @@ Page NotFoundPage(const std::string& what) {
                "</font></p>\n";
   AppendPageBottom(page.body);
   return page;
-}
-
-std::string CategoryFileName(const std::vector<std::string>& path) {
-  std::string name;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (i > 0) name += ':';
-    for (unsigned char c : path[i]) name += (c <= ' ' || c == 0x7F) ? '_' : static_cast<char>(c);
-  }
-  return name;
 }

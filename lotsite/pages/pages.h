@@ -50,10 +50,3 @@ Page BiddingNotOfferedPage(int64_t itemId);
 Page SpacerImage();
 // The catalog could not answer (too slow, busy or damaged): a 503 page.
 Page UnavailablePage(bool timedOut);
-
-// The path word of a listing kind and back.
-const char* ListingKindWord(ListingKind kind);
-bool ParseListingKind(const std::string& word, ListingKind& kind);
-
-// A category's name in the category file: blanks become "_", the path joined with ":".
-std::string CategoryFileName(const std::vector<std::string>& path);

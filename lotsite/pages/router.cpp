@@ -5,6 +5,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "hex_value.h"
 #include "pages/page_cache.h"
@@ -40,7 +41,7 @@ double DecimalOr(const std::map<std::string, std::string>& p, const char* key, d
 
 // "/aw/listings/KIND/categoryN/pageP.html"
 Page RouteListing(PageContext& context, const std::string& path) {
-  const std::string prefix = "/aw/listings/";
+  const std::string prefix = LISTING_PATH_PREFIX;
   size_t kindEnd = path.find('/', prefix.size());
   size_t categoryEnd = kindEnd == std::string::npos ? kindEnd : path.find('/', kindEnd + 1);
   ListingKind kind;
@@ -174,7 +175,7 @@ Page RoutePath(PageContext& context, const std::string& path, const std::string&
     auto text = parameters.find("query");
     return ResultsPage(context, KeywordQueryFrom(parameters), text != parameters.end() ? text->second : "");
   }
-  if (path.compare(0, 13, "/aw/listings/") == 0) return RouteListing(context, path);
+  if (path.compare(0, std::strlen(LISTING_PATH_PREFIX), LISTING_PATH_PREFIX) == 0) return RouteListing(context, path);
   if (path == "/aw-cgi/eBayISAPI.dll") return RouteIsapi(context, query);
   if (path == "/images/spacer.gif") return SpacerImage();
   return NotFoundPage(path);

@@ -16,6 +16,7 @@
 #include "search/settings.h"
 #include "options/search_options.h"
 #include "output/text_out.h"
+#include "windows1252.h"
 
 void UseReporter(Reporter*) {}
 
