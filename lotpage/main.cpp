@@ -3,9 +3,8 @@
 
 #include <commctrl.h>
 
-#include "frontend.h"
+#include "engine.h"
 #include "message_order.h"
-#include "search/hosts.h"
 
 ProgramState program;
 

@@ -1,7 +1,7 @@
 // lotquery's front-end operations: they hand each call to the running command's reporter.
 #include <cstdio>
 
-#include "frontend.h"
+#include "engine.h"
 #include "reporter.h"
 
 namespace {

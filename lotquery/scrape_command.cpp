@@ -10,9 +10,7 @@
 #include "health/page_health.h"
 #include "platform.h"
 #include "reporter.h"
-#include "scrape/item_page.h"
-#include "scrape/record_dump.h"
-#include "scrape/scanners.h"
+#include "engine.h"
 
 namespace {
 

@@ -6,18 +6,10 @@
 #include "about_box.h"
 #include "category_file.h"
 #include "dialog_rules.h"
-#include "frontend.h"
+#include "engine.h"
 #include "frontend_windows.h"
 #include "paint_hold.h"
 #include "resource.h"
-#include "search/dispatch.h"
-#include "search/program_traits.h"
-#include "search/hosts.h"
-#include "search/keyword_search.h"
-#include "search/run_state.h"
-#include "search/search_start.h"
-#include "search/setting_rules.h"
-#include "search/settings.h"
 
 namespace {
 

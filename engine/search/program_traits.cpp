@@ -8,7 +8,7 @@
 
 namespace {
 
-const FlavourTraits LOTSCOPE = {
+const ProgramTraits LOTSCOPE = {
     ERROR_CONNECT_LOTSCOPE,
     STATUS_STOPPED_LOTSCOPE,
     false,
@@ -17,7 +17,7 @@ const FlavourTraits LOTSCOPE = {
     LOTSCOPE_DEFAULT_HITS,
 };
 
-const FlavourTraits LOTPAGE = {
+const ProgramTraits LOTPAGE = {
     ERROR_CONNECT_LOTPAGE,
     STATUS_STOPPED_LOTPAGE,
     true,
@@ -26,13 +26,13 @@ const FlavourTraits LOTPAGE = {
     LOTPAGE_DEFAULT_HITS,
 };
 
-const FlavourTraits* current = &LOTPAGE;
+const ProgramTraits* current = &LOTPAGE;
 
 }  // namespace
 
-void UseFlavour(Flavour flavour) { current = flavour == FLAVOUR_LOTSCOPE ? &LOTSCOPE : &LOTPAGE; }
+void UseProgramTraits(ProgramKind program) { current = program == PROGRAM_LOTSCOPE ? &LOTSCOPE : &LOTPAGE; }
 
-const FlavourTraits& CurrentFlavour() { return *current; }
+const ProgramTraits& CurrentProgram() { return *current; }
 
 void SetDefaultSettings() {
   SearchSettings& s = searchSettings;

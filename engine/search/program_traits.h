@@ -3,16 +3,16 @@
 
 #include <cstdint>
 
-enum Flavour {
-  FLAVOUR_LOTSCOPE,
-  FLAVOUR_LOTPAGE,
+enum ProgramKind {
+  PROGRAM_LOTSCOPE,
+  PROGRAM_LOTPAGE,
 };
 
 // How many items a search collects until the user enters another count.
 const int32_t LOTSCOPE_DEFAULT_HITS = 100;
 const int32_t LOTPAGE_DEFAULT_HITS = 200;
 
-struct FlavourTraits {
+struct ProgramTraits {
   const char* connectMessage;   // shown when a connect fails
   const char* stopText;         // status after Stop
   bool showsSocketClosed;       // "Socket closed" on every close notification
@@ -21,7 +21,7 @@ struct FlavourTraits {
   int32_t defaultMaxHits;
 };
 
-void UseFlavour(Flavour flavour);
-const FlavourTraits& CurrentFlavour();
-// The defaults of the chosen flavour into searchSettings.
+void UseProgramTraits(ProgramKind program);
+const ProgramTraits& CurrentProgram();
+// The defaults of the chosen program into searchSettings.
 void SetDefaultSettings();

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "search/item_loop.h"
+#include "engine.h"
 
 namespace {
 

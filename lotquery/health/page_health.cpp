@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform.h"
-#include "scrape/scrape_record.h"
+#include "engine.h"
 
 const char* const HEALTH_FIELD_NAMES[HEALTH_FIELD_COUNT] = {"title",       "price",   "bids",
                                                             "minutesLeft", "endDate", "feedback"};
@@ -28,10 +28,10 @@ int FieldOfInteger(int32_t slot) {
 }
 
 int FieldOfStep(const ScrapeStep& step) {
-  switch (step.letter) {
-    case 'C': return FieldOfString(step.slot);
-    case 'F': case 'f': return FieldOfFloat(step.slot);
-    case 'I': case 'i': case 'D': case 'Z': return FieldOfInteger(step.slot);
+  switch (step.kind) {
+    case STEP_TEXT: return FieldOfString(step.slot);
+    case STEP_DECIMAL: return FieldOfFloat(step.slot);
+    case STEP_WHOLE_NUMBER: case STEP_DURATION: case STEP_DATE: return FieldOfInteger(step.slot);
     default: return -1;
   }
 }
@@ -46,8 +46,8 @@ struct PageWalk {
 
 void OnStep(const ScrapeRecord& record, const ScrapeStep& step, void* context) {
   PageWalk& walk = *static_cast<PageWalk*>(context);
-  if (step.letter == 'S' || step.letter == 's') {
-    bool found = record.cursor != step.cursorBefore;  // a found marker moves the cursor past itself
+  if (step.kind == STEP_SEARCH_FOUND || step.kind == STEP_SEARCH_MISSED) {
+    bool found = step.kind == STEP_SEARCH_FOUND;
     if (step.slot >= 0 && step.slot < ITEM_MARKER_COUNT) {
       walk.searched[step.slot] = true;
       if (!found) walk.missed[step.slot] = true;
@@ -56,7 +56,7 @@ void OnStep(const ScrapeRecord& record, const ScrapeStep& step, void* context) {
     return;
   }
   bool valueThere = IsDigit(step.byteBefore);
-  if (step.letter == 'C') {
+  if (step.kind == STEP_TEXT) {
     const char* captured =
         step.slot >= 0 && step.slot < SCRAPE_SLOTS ? record.strings[SCRAPE_OUTPUT_BASE + step.slot] : nullptr;
     valueThere = captured && captured[0] != '\0';

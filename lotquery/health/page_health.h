@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scrape/item_page.h"
+#include "engine.h"
 
 // The six values the command reads, in the order of a result's fields.
 enum HealthField {

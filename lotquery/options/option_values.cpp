@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "scrape/scanners.h"
+#include "engine.h"
 
 namespace {
 

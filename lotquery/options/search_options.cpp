@@ -5,11 +5,7 @@
 
 #include "options/category_names.h"
 #include "options/option_values.h"
-#include "scrape/scanners.h"
-#include "search/listings.h"
-#include "search/run_state.h"
-#include "search/setting_rules.h"
-#include "search/settings.h"
+#include "engine.h"
 #include "listing_kinds.h"
 #include "windows1252.h"
 
@@ -133,11 +129,11 @@ bool ReadFormat(const std::string&, const std::string& text, SearchOptions& opti
   return false;
 }
 
-bool ReadFlavour(const std::string&, const std::string& text, SearchOptions& options, std::string& problem) {
+bool ReadProgram(const std::string&, const std::string& text, SearchOptions& options, std::string& problem) {
   if (text == "lotpage") {
-    options.flavour = FLAVOUR_LOTPAGE;
+    options.program = PROGRAM_LOTPAGE;
   } else if (text == "lotscope") {
-    options.flavour = FLAVOUR_LOTSCOPE;
+    options.program = PROGRAM_LOTSCOPE;
   } else {
     problem = "--flavor takes lotpage or lotscope, not \"" + text + "\"";
     return false;
@@ -178,7 +174,7 @@ const SearchOption SEARCH_OPTIONS[] = {
     {"--descriptions", nullptr, "search descriptions too", false, nullptr, ApplyDescriptions},
     {"--timeout", "SECONDS", "end the search when a connection sends nothing this long (default 30)", false,
      ReadTimeout, nullptr},
-    {"--flavor", "NAME", "lotpage (default) or lotscope: that program's texts and defaults", false, ReadFlavour,
+    {"--flavor", "NAME", "lotpage (default) or lotscope: that program's texts and defaults", false, ReadProgram,
      nullptr},
     {"--format", "F", "table (default), tsv, csv (RFC 4180) or json", true, ReadFormat, nullptr},
     {"--trace", nullptr, "every status, error and result as a JSON line on standard error", true,

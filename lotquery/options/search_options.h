@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "output/result_output.h"
-#include "search/program_traits.h"
-#include "search/search_start.h"
+#include "engine.h"
 
 struct SearchOptions {
   SearchMode mode = KEYWORD_MODE;
   std::string keywords;  // joined with single blanks, in Windows-1252 as the site reads them
   int listingKind = 0;
-  Flavour flavour = FLAVOUR_LOTPAGE;
+  ProgramKind program = PROGRAM_LOTPAGE;
   OutputFormat format = FORMAT_TABLE;
   bool trace = false;
   bool health = false;  // a parse-health report of the item pages read

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "search/run_state.h"
+#include "engine.h"
 
 enum OutputFormat {
   FORMAT_TABLE,

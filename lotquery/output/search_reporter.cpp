@@ -12,7 +12,7 @@
 #include <unistd.h>
 #endif
 
-#include "search/run_state.h"
+#include "engine.h"
 #include "output/text_out.h"
 #include "windows1252.h"
 

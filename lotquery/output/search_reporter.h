@@ -5,8 +5,7 @@
 
 #include "reporter.h"
 #include "output/result_output.h"
-#include "search/hosts.h"
-#include "search/run_state.h"
+#include "engine.h"
 
 // Where a search built into another command (a saved search's run) hands its accepted items,
 // in place of standard output, and its errors (still shown on standard error too).

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "search/run_state.h"
+#include "engine.h"
 
 // An item as one run saw it; the title in the page's own bytes (Windows-1252).
 struct SeenItem {

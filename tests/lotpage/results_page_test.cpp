@@ -24,7 +24,7 @@ struct Row {
 class ResultsPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseFlavour(FLAVOUR_LOTPAGE);
+    UseProgramTraits(PROGRAM_LOTPAGE);
     SetDefaultSettings();
     InitRunState();
     ItemHost = {"localhost", 80};

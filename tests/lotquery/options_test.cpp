@@ -98,7 +98,7 @@ TEST(LotqueryOptions, FieldsReadAsTheWindowProgramReadsThem) {
     SearchOptions o;
     std::string problem;
     ASSERT_TRUE(Parse(args, o, problem)) << problem;
-    UseFlavour(FLAVOUR_LOTPAGE);
+    UseProgramTraits(PROGRAM_LOTPAGE);
     SetDefaultSettings();
     InitRunState();
     ApplySearchFields(o);
@@ -251,7 +251,7 @@ class CategoryNames : public ::testing::Test {
     SearchOptions o;
     if (!Parse({"--category-file", path, "--category", name, "vase"}, o, problem)) return -1;
     if (!ResolveCategoryName(o, problem)) return -1;
-    UseFlavour(FLAVOUR_LOTPAGE);
+    UseProgramTraits(PROGRAM_LOTPAGE);
     SetDefaultSettings();
     InitRunState();
     ApplySearchFields(o);
