@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "engine.h"
-#include "reporter.h"
+#include "output/reporter.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "health/page_health.h"
 #include "platform.h"
-#include "reporter.h"
+#include "output/reporter.h"
 #include "engine.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "event_window.h"
 #include "health/item_page_watch.h"
-#include "reporter.h"
+#include "output/reporter.h"
 #include "engine.h"
 #include "options/search_options.h"
 #include "output/search_reporter.h"

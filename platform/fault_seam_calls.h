@@ -2,6 +2,7 @@
 // pass through the fault seam (fault_seam.h), which calls the system's own.
 // Included by platform.h alone, after the platform's own declarations; defined in fault_seam.cpp.
 #pragma once
+
 HGLOBAL SeamGlobalAlloc(UINT flags, size_t bytes);
 HGLOBAL SeamGlobalFree(HGLOBAL block);
 SOCKET SeamSocket(int family, int type, int protocol);

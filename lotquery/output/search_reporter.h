@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "reporter.h"
+#include "output/reporter.h"
 #include "output/result_output.h"
 #include "engine.h"
 

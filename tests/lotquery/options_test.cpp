@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "options/category_names.h"
-#include "reporter.h"
+#include "output/reporter.h"
 #include "output/result_output.h"
 #include "output/search_reporter.h"
 #include "search/program_traits.h"
