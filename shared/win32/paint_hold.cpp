@@ -1,5 +1,5 @@
 // Holding a window's painting for at most PAINT_HOLD_MS (WM_SETREDRAW plus a timer of its own).
-#include "paint_hold.h"  // shared/, beside the other headers
+#include "paint_hold.h"
 
 namespace {
 
