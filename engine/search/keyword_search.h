@@ -3,7 +3,5 @@
 
 #include "platform.h"
 
-// Copies typed keyword text (cut to 99 characters) into searchSettings.query as it is sent.
-void SetQueryFromKeywords(const char* typed);
 int StartKeywordSearch(HWND window);
 void HarvestKeywordPage(HWND window);

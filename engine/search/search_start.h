@@ -8,11 +8,13 @@ enum SearchMode {
   CATEGORY_MODE,
 };
 
-// Ends an outstanding request of an earlier search, releases (as the program does) and resets the run.
+// Ends an outstanding request of an earlier search, releases (per program) and resets the run.
 // The front end then empties its list and fills the settings it reads at Search time. 0 when a
 // Stop or another Search ran inside the ending (messages sent from other threads run there): that
 // one is final, and the front end goes no further with this Search.
 int PrepareSearch();
+// Copies typed keyword text (cut to 99 characters) into searchSettings.query as it is sent.
+void SetQueryFromKeywords(const char* typed);
 // Sends the first request of the search in the given mode; 0 when it could not be sent. When the
 // run's blocks are missing and cannot be made, "NOT ENOUGH MEMORY FOR THE SEARCH" and 0.
 int LaunchSearch(HWND window, SearchMode mode);
