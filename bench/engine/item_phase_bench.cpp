@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_item_phase: cannot hold the client on processor %d\n", clientCpu);
     return 2;
   }
-  UseFlavour(FLAVOUR_LOTPAGE);
+  UseProgramTraits(PROGRAM_LOTPAGE);
   StartNetworking();  // before the server's first socket: Windows needs the library started
   PageServer server;
   server.processor = serverCpu;
