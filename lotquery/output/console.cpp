@@ -1,5 +1,5 @@
 // The width of the console or terminal a stream writes to (console.h).
-#include "console.h"
+#include "output/console.h"
 
 #ifdef _WIN32
 #include <io.h>

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine.h"
-#include "console.h"
+#include "output/console.h"
 #include "output/text_out.h"
 #include "windows1252.h"
 
