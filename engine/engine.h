@@ -17,6 +17,7 @@
 #include "search/settings.h"
 // A search: begun, fed its socket notifications, stopped; its results in the run state.
 #include "search/dispatch.h"
+#include "search/keyword_search.h"
 #include "search/run_state.h"
 #include "search/search_start.h"
 // The item pages as they arrive, for a front end that looks at them.

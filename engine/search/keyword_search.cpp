@@ -11,7 +11,6 @@
 #include "search/hosts.h"
 #include "search/item_loop.h"
 #include "search/run_state.h"
-#include "search/search_start.h"
 #include "search/settings.h"
 
 namespace {

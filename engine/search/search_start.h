@@ -13,8 +13,6 @@ enum SearchMode {
 // Stop or another Search ran inside the ending (messages sent from other threads run there): that
 // one is final, and the front end goes no further with this Search.
 int PrepareSearch();
-// Copies typed keyword text (cut to 99 characters) into searchSettings.query as it is sent.
-void SetQueryFromKeywords(const char* typed);
 // Sends the first request of the search in the given mode; 0 when it could not be sent. When the
 // run's blocks are missing and cannot be made, "NOT ENOUGH MEMORY FOR THE SEARCH" and 0.
 int LaunchSearch(HWND window, SearchMode mode);

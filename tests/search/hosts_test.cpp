@@ -5,7 +5,7 @@
 #include <string>
 
 #include "search/hosts.h"
-#include "search/search_start.h"
+#include "search/keyword_search.h"
 #include "search/settings.h"
 
 namespace {
