@@ -1,5 +1,5 @@
 // A plain or gzip input read whole, on zlib's inflate, with every member's trailer checked.
-#include "gzip_reader.h"
+#include "loaders/gzip_reader.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "windows1252.h"
-#include "gzip_reader.h"
+#include "loaders/gzip_reader.h"
 
 namespace {
 
