@@ -95,9 +95,12 @@ if [ ${#RUNNER[@]} -eq 0 ]; then
   for signal in INT:130:Ctrl-C TERM:143:SIGTERM HUP:129:SIGHUP; do
     IFS=: read -r name code said <<<"$signal"
     start_server hold_second_item.case
+    # Emptied here: the last run's trace holds "(1/2)" too, and the client's own redirection may
+    # come after the first look.
+    : > "$tmp/out"; : > "$tmp/err"
     "$LOTQUERY" --trace --format tsv vase > "$tmp/out" 2> "$tmp/err" &
     client=$!
-    for _ in $(seq 250); do grep -q '(1/2)' "$tmp/err" 2>/dev/null && break; sleep 0.02; done
+    wait_for_text "$tmp/err" 'Waiting for the server to respond...(1/2)' "$client" || fail "$name: the search did not reach the second item"
     kill -"$name" "$client"
     wait "$client"; status=$?
     stop_server
@@ -108,7 +111,7 @@ if [ ${#RUNNER[@]} -eq 0 ]; then
   start_server hold_second_item.case
   "$LOTQUERY" --format tsv vase > "$tmp/out" 2> "$tmp/err" &
   client=$!
-  for _ in $(seq 250); do grep -q 'item=12' "$tmp/wire.out" 2>/dev/null && break; sleep 0.02; done
+  wait_for_text "$tmp/wire.out" 'item=12' "$client" || fail "SIGTERM summary: item 12 was not asked for"
   kill -TERM "$client"
   wait "$client"; status=$?
   stop_server

@@ -38,6 +38,26 @@ wait_listening() {  # OUT PID [SECONDS]
   return 1
 }
 
+# Waits until a line of FILE holds TEXT, written by the process PID (a client in the background, say,
+# before a signal is sent to it). Fails with a message when PID ends first or SECONDS (default 20)
+# pass. FILE must be emptied before PID starts: a background command's redirection opens it only
+# once the shell's child runs, so what an earlier run left in it would be seen first.
+wait_for_text() {  # FILE TEXT PID [SECONDS]
+  local file="$1" text="$2" pid="$3" tries=$((${4:-20} * 50))
+  while [ "$tries" -gt 0 ]; do
+    grep -qF -- "$text" "$file" 2>/dev/null && return 0
+    if ! kill -0 "$pid" 2>/dev/null; then
+      grep -qF -- "$text" "$file" 2>/dev/null && return 0
+      echo "the process ended before \"$text\" was in $file" >&2
+      return 1
+    fi
+    sleep 0.02
+    tries=$((tries - 1))
+  done
+  echo "\"$text\" was not in $file within ${4:-20} seconds" >&2
+  return 1
+}
+
 # The engine's scripted server (wire_serve) playing CASEFILE, its files in DIR (wire.in, the pipe
 # that keeps it playing; wire.out, wire.err) and the three hosts pointed at it; sets WIRE_PID and
 # WIRE_ADDRESS. The pipe's writing end is descriptor 7 until stop_wire.

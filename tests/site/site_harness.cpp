@@ -188,7 +188,14 @@ void SiteProcess::Launch(SiteBuild build, const std::string& folder, const std::
   close(out[0]);
   const std::string prefix = "listening on 127.0.0.1:";
   if (said_.compare(0, prefix.size(), prefix) != 0 || lines < 2) {
-    ADD_FAILURE() << "lotsite serve said: " << said_;
+    // Whether it ended, and how, tells a server that refused to start from one that died starting.
+    int raw = 0;
+    std::string how = "it still runs";
+    if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+      how = "it ended with status " + std::to_string(DecodeStatus(raw));
+      pid_ = -1;
+    }
+    ADD_FAILURE() << "lotsite serve did not say where it listens (" << how << "); it said: " << said_;
     return;
   }
   port_ = static_cast<uint16_t>(std::atoi(said_.c_str() + prefix.size()));
