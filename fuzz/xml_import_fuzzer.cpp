@@ -4,10 +4,10 @@
 // and message conversions keep their bounds.
 #include <cstdio>
 
-#include "catalog.h"
-#include "cp1252.h"
+#include "catalog/catalog.h"
+#include "windows1252.h"
 #include "fuzz_input.h"
-#include "xml_import.h"
+#include "loaders/xml_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput input(data, size);
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   int64_t cents = -1;
   if (ParseDollars(amount, cents)) FUZZ_CHECK(cents >= 0 && cents <= 100000000000LL * 100 + 99);
-  std::string converted = Utf8ToCp1252(text);
+  std::string converted = Windows1252FromUtf8(text);
   FUZZ_CHECK(converted.size() <= text.size());
 
   std::string quoted = QuoteForMessage(text);
