@@ -272,7 +272,7 @@ expect_eq "Enter does nothing" "$(printf '\nCategory Search\n0\n0')" "$(section 
 
 # --- Against the scripted server: Stop, Search during a search, an item page cut at its limit
 # with a late rest, closing during a search, and a refused connection.
-CLI_CASES="$GAVELRY_ROOT/tests/cli/search_cases"
+CLI_CASES="$GAVELRY_ROOT/tests/lotquery/cli/search_cases"
 # The viewer's home page stays with the site, so that only the engine talks to the scripted server.
 export GAVELRY_HOME_URL="http://$SITE_HOST/"
 lotscope_case stop "$CATEGORY_2001"; start_wire_case "$CLI_CASES/hold_second_item.case"; drive < <(printf '%s\n' 'start ${LOTSCOPE}' 'window "title:Gavelry (TM)" 30000' \
