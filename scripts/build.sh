@@ -1,5 +1,5 @@
-# shellcheck shell=bash
 # Sourced by ./run: the CMake trees of both targets, configured when their options changed, and built.
+# shellcheck shell=bash
 
 # Warnings are errors in CI builds (CI set, and not 0 or false), as .ci/run asks.
 werror_option() {

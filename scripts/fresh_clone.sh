@@ -1,5 +1,5 @@
-# shellcheck shell=bash
 # Sourced by ./run: the fresh-clone step, ./run lotpage and ./run lotscope as a newcomer meets them.
+# shellcheck shell=bash
 
 # ./run lotpage and ./run lotscope --data 2001 as a newcomer meets them: in a fresh clone of the
 # committed tree beside this checkout (so that ../shared stands beside it too), before anything

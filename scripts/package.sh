@@ -1,5 +1,5 @@
-# shellcheck shell=bash
 # Sourced by ./run: the Windows download, made (./run package) and tested as a user meets it.
+# shellcheck shell=bash
 
 # ./run package: the Windows download (packaging/make.sh prints the paths of its two files).
 package() {

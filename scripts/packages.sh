@@ -1,5 +1,5 @@
-# shellcheck shell=bash
 # Sourced by ./run: the Debian packages of the lists in deps/, installed when missing.
+# shellcheck shell=bash
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

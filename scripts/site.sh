@@ -1,6 +1,6 @@
-# shellcheck shell=bash
 # Sourced by ./run: the local site on the demo catalog or the 2001 auctions, the demo, and the
 # window programs on the user's display against it.
+# shellcheck shell=bash
 
 # The demo catalog and its category file, made once under build/demo/.
 demo_catalog() {

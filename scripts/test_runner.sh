@@ -1,5 +1,5 @@
-# shellcheck shell=bash
 # Sourced by ./run: the table of test steps and the runner that runs each under its time limit.
+# shellcheck shell=bash
 
 # The steps of ./run test in the order they run: name, time limit in seconds, what runs. A new
 # step is one more row.

@@ -1,7 +1,9 @@
+# Sourced by ./run: the shipped, native, sanitizer, Wine, GUI and fuzz test steps (the fresh clone's
+# is in fresh_clone.sh, the download's in package.sh).
 # shellcheck shell=bash
-# Sourced by ./run: the test steps, each one a function that ./run test-step runs.
 
-# UNIT_TESTS: the unit-test programs of a build tree, as its CMake wrote them down (tests/CMakeLists.txt).
+# UNIT_TESTS: the unit-test programs of a build tree, as its CMake wrote them down
+# (tests/CMakeLists.txt).
 unit_test_programs() {  # TREE
   [ -s "$1/unit_tests.txt" ] || { echo "no list of unit-test programs in $1" >&2; exit 1; }
   mapfile -t UNIT_TESTS < "$1/unit_tests.txt"

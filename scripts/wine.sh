@@ -1,5 +1,5 @@
-# shellcheck shell=bash
 # Sourced by ./run: our own Wine prefixes and our own X display for the Windows programs.
+# shellcheck shell=bash
 
 # Our own Wine prefixes inside build/, never the user's, and our own X display for GUI programs.
 # A prefix keeps Wine's mshtml (it registers the .htm and http associations that ShellExecuteA
