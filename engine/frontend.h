@@ -3,7 +3,8 @@
 
 // Replaces the status line at once; returns without waiting for the user.
 void ShowStatus(const char* text);
-// A modal box captioned "ERROR" with the error icon and no owner; returns when the user closed it.
+// A modal box captioned "ERROR" with the error icon, owned by the front end's main window; returns
+// when the user closed it.
 void ShowError(const char* text);
 // A result was appended at this index (still equal to resultCount during the call).
 void ResultAdded(int index);

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "frontend.h"
+#include "keyboard.h"
 #include "message_order.h"
 #include "search/hosts.h"
 
@@ -49,6 +50,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   UpdateWindow(window);
   MSG message;
   while (TakeNextMessage(&message) > 0) {
+    if (TakeDialogKey(message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }

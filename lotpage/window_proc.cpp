@@ -8,6 +8,7 @@
 #include <string>
 
 #include "category_file.h"
+#include "error_box.h"
 #include "frontend.h"
 #include "results_page.h"
 #include "scrape/scanners.h"
@@ -52,6 +53,7 @@ int32_t DateOf(int monthRow, int dayRow, int yearRow) {
 
 void OnCreate(HWND window) {
   program.mainWindow = window;
+  SetErrorBoxOwner(window);
   if (!CreateControls(window)) ShowError("Creating components for display.Windows error");
   ApplySearchMode();
   // Networking, the lotpage defaults and the run's blocks; a failure has shown its own box.
@@ -65,15 +67,28 @@ void OnCreate(HWND window) {
     SendMessageA(kinds, CB_SETCURSEL, 0, 0);
   }
   SetUpResultList();
+  // The blank first item is no category, as the search starts; the file's entries follow it.
   HWND categories = program.controls[ROW_CATEGORY];
-  int loaded = LoadCategoryFile("category", CATEGORY_LOTPAGE, [categories](int index, const char* name) {
-    if (categories) SendMessageA(categories, CB_INSERTSTRING, index, reinterpret_cast<LPARAM>(name));
+  if (categories) SendMessageA(categories, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(""));
+  LoadCategoryFile("category", CATEGORY_LOTPAGE, [categories](int index, const char* name) {
+    if (categories) SendMessageA(categories, CB_INSERTSTRING, index + 1, reinterpret_cast<LPARAM>(name));
   });
-  // For display only: the category stays 0 until the user chooses one.
-  if (loaded && categories) SendMessageA(categories, CB_SETCURSEL, 0, 0);
+  if (categories) SendMessageA(categories, CB_SETCURSEL, 0, 0);
+}
+
+void OnEditLeft(int id);
+
+// A box takes its value when it loses the focus; a search started from the keyboard leaves the
+// focus where it is, so the box that has it gives its value first.
+void TakeFocusedBox() {
+  HWND focused = GetFocus();
+  for (int row = 0; row < CONTROL_COUNT; ++row) {
+    if (focused && program.controls[row] == focused) OnEditLeft(CONTROL_TABLE[row].id);
+  }
 }
 
 void OnSearch(HWND window) {
+  TakeFocusedBox();
   // Ends a request still outstanding, releases the old titles, resets the counters.
   if (!PrepareSearch()) return;
   if (program.controls[ROW_RESULT_LIST]) SendMessageA(program.controls[ROW_RESULT_LIST], LVM_DELETEALLITEMS, 0, 0);
@@ -117,10 +132,28 @@ void OnButtonOrMenu(HWND window, int id) {
 void OnSelectionChange(int id, HWND list) {
   int index = static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0));
   if (id == ID_CATEGORY) {
-    searchSettings.category = CategoryForListIndex(CATEGORY_LOTPAGE, index, searchSettings.category);
+    searchSettings.category = CategoryForListIndex(index, searchSettings.category);
   } else if (id == ID_LISTING_KIND && index >= 0) {
     searchSettings.listingKind = index;
   }
+}
+
+// The box takes digits only, but pasted text may be anything: a text that does not start with
+// a number leaves the count as it was, and the box shows it again.
+void OnMaxHitsLeft() {
+  char text[256];
+  ControlText(ROW_MAX_HITS, text, sizeof text);
+  int32_t cursor = 0;
+  int32_t hits = ReadInteger(text, cursor);
+  if (cursor == 0) {
+    std::string kept = std::to_string(searchSettings.maxHits);
+    SetWindowTextA(program.controls[ROW_MAX_HITS], kept.c_str());
+    ShowStatus(("Maximum hits takes a whole number: kept " + kept).c_str());
+    return;
+  }
+  ApplyMaxHits(hits);
+  // Between searches the run may now hold fewer results than the list shows.
+  TrimResultList();
 }
 
 void OnEditLeft(int id) {
@@ -139,11 +172,7 @@ void OnEditLeft(int id) {
     case ID_MAX_PRICE: ApplyMaxPrice(DecimalOf(ROW_MAX_PRICE)); break;
     case ID_MIN_FEEDBACK: ApplyMinFeedback(IntegerOf(ROW_MIN_FEEDBACK)); break;
     case ID_MAX_MINUTES: ApplyMaxMinutes(IntegerOf(ROW_MAX_MINUTES)); break;
-    case ID_MAX_HITS:
-      ApplyMaxHits(IntegerOf(ROW_MAX_HITS));
-      // Between searches the run may now hold fewer results than the list shows.
-      TrimResultList();
-      break;
+    case ID_MAX_HITS: OnMaxHitsLeft(); break;
     default: break;
   }
 }

@@ -41,20 +41,20 @@ std::vector<std::string> Utf8Arguments() {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-  // Byte-exact output on every platform: no CR added before each line feed.
+  // Byte-exact output on every platform: the formats write their own line ends (CRLF here).
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
 #endif
   // The scrape command takes a file name, which stays in the form the C library opens.
   if (argc >= 2 && std::strcmp(argv[1], "scrape") == 0) return RunScrapeCommandLine(argc - 2, argv + 2);
-  if (argc >= 2 && IsSavedCommand(argv[1])) return RunSavedCommandLine(argc - 1, argv + 1);
 #ifdef _WIN32
+  // The saved searches take the words in UTF-8 too: their keywords, their names, and the store's
+  // path, which SQLite opens by its UTF-8 name.
   std::vector<std::string> words = Utf8Arguments();
-  if (static_cast<int>(words.size()) == argc) {
-    std::vector<char*> utf8;
-    for (std::string& w : words) utf8.push_back(&w[0]);
-    return RunSearchCommandLine(argc - 1, utf8.data() + 1);
-  }
+  std::vector<char*> utf8;
+  for (std::string& w : words) utf8.push_back(&w[0]);
+  if (static_cast<int>(words.size()) == argc) argv = utf8.data();
 #endif
+  if (argc >= 2 && IsSavedCommand(argv[1])) return RunSavedCommandLine(argc - 1, argv + 1);
   return RunSearchCommandLine(argc - 1, argv + 1);
 }

@@ -27,8 +27,12 @@ const char SAVED_USAGE[] =
     "                 --health adds the parse-health report on standard error.\n"
     "       lotquery history NAME [--format csv|json|tsv]    the runs, or every run's items\n"
     "\n"
+#ifdef _WIN32
+    "  --store FILE   the store to use (default %APPDATA%\\Gavelry\\saved-searches.db)\n"
+#else
     "  --store FILE   the store to use (default $XDG_DATA_HOME/gavelry/saved-searches.db,\n"
     "                 or ~/.local/share/gavelry/saved-searches.db)\n"
+#endif
     "\n"
     "A run that fails (site down, an error) or is interrupted is recorded, and the run before\n"
     "stays the baseline.\n"

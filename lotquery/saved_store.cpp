@@ -2,7 +2,13 @@
 #include "saved_store.h"
 
 #include <sqlite3.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shlobj.h>
+#else
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -85,17 +91,6 @@ class Statement {
   bool ok_ = false;
 };
 
-bool MakeFolder(const std::string& path, std::string& problem) {
-  for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
-    std::string part = path.substr(0, slash);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      problem = "cannot make the folder " + part + ": " + std::strerror(errno);
-      return false;
-    }
-    if (slash == std::string::npos) return true;
-  }
-}
-
 SeenItem ItemFromRow(const Statement& q, int first) {
   SeenItem item;
   item.itemNumber = static_cast<int32_t>(q.ColumnInt(first));
@@ -115,11 +110,73 @@ const char ITEM_COLUMNS[] = "item, title, price, bids, minutes_left, end_date, f
 std::string NowText() {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
+#ifdef _WIN32
+  gmtime_s(&tm, &now);
+#else
   gmtime_r(&now, &tm);
+#endif
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
   return text;
 }
+
+#ifdef _WIN32
+
+namespace {
+
+std::string Utf8(const std::wstring& wide) {
+  int size = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string text(size > 0 ? static_cast<size_t>(size) : 1, '\0');
+  if (size > 0) WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &text[0], size, nullptr, nullptr);
+  text.resize(std::strlen(text.c_str()));
+  return text;
+}
+
+// The user's application data folder: %APPDATA% when it names one, as a user who moved it
+// expects, else the shell's (CSIDL_APPDATA, there from Windows 2000 on). Wide calls throughout, so
+// that a profile whose name the ANSI code page cannot spell still works.
+std::wstring ApplicationData() {
+  wchar_t value[MAX_PATH + 1];
+  DWORD n = GetEnvironmentVariableW(L"APPDATA", value, MAX_PATH + 1);
+  if (n > 0 && n <= MAX_PATH) return value;
+  if (SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, value) == S_OK) return value;
+  return L"";
+}
+
+}  // namespace
+
+bool DefaultStorePath(std::string& path, std::string& problem) {
+  std::wstring base = ApplicationData();
+  if (base.empty()) {
+    problem = "neither APPDATA nor the shell names the application data folder; give --store FILE";
+    return false;
+  }
+  while (!base.empty() && (base.back() == L'\\' || base.back() == L'/')) base.pop_back();
+  std::wstring folder = base + L"\\Gavelry";
+  if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+    problem = "cannot make the folder " + Utf8(folder) + " (Windows error " + std::to_string(GetLastError()) + ")";
+    return false;
+  }
+  path = Utf8(folder + L"\\saved-searches.db");
+  return true;
+}
+
+#else
+
+namespace {
+
+bool MakeFolder(const std::string& path, std::string& problem) {
+  for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+    std::string part = path.substr(0, slash);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      problem = "cannot make the folder " + part + ": " + std::strerror(errno);
+      return false;
+    }
+    if (slash == std::string::npos) return true;
+  }
+}
+
+}  // namespace
 
 bool DefaultStorePath(std::string& path, std::string& problem) {
   std::string base;
@@ -138,6 +195,8 @@ bool DefaultStorePath(std::string& path, std::string& problem) {
   path = folder + "/saved-searches.db";
   return true;
 }
+
+#endif
 
 SavedStore::~SavedStore() { sqlite3_close(db_); }
 

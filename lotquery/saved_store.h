@@ -36,7 +36,8 @@ struct RunItem {
   MarkedItem marked;
 };
 
-// The data folder's store: $XDG_DATA_HOME/gavelry/ or ~/.local/share/gavelry/, made when missing.
+// The data folder's store: $XDG_DATA_HOME/gavelry/ or ~/.local/share/gavelry/ (on Windows
+// %APPDATA%\Gavelry\), made when missing.
 bool DefaultStorePath(std::string& path, std::string& problem);
 
 class SavedStore {

@@ -29,12 +29,7 @@ const char USAGE_HEAD[] =
     "       lotquery --listing KIND [options]       walk a category listing\n"
     "       lotquery scrape FILE [--command CMD] [--count N]\n"
     "       lotquery scrape --health FILE...\n"
-#ifdef _WIN32
-    "       (saved searches, lotquery save/saved/forget/run/history, are not part of the Windows\n"
-    "       build: it has no SQLite store; use the Linux build for them)\n"
-#else
     "       lotquery save|saved|forget|run|history ...  saved searches (lotquery run --help)\n"
-#endif
     "\n";
 const char USAGE_TAIL[] =
     "\n"

@@ -1,17 +1,11 @@
 // lotquery's reporter of a search: the engine's statuses, errors and results as the user sees them.
 #include "search_reporter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
-
+#include "console.h"
 #include "search/run_state.h"
 #include "text_out.h"
 
@@ -52,16 +46,25 @@ std::string OneLine(const std::string& text) {
   return out;
 }
 
-SearchReporter::SearchReporter(OutputFormat f, bool t) : format(f), trace(t), terminal(isatty(fileno(stderr)) != 0) {}
+SearchReporter::SearchReporter(OutputFormat f, bool t)
+    : format(f),
+      trace(t),
+      progressColumns(ConsoleColumns(stderr)),
+      titleRoom(f == FORMAT_TABLE ? TableTitleRoom(ConsoleColumns(stdout)) : 0) {}
 
+// The progress line is drawn over with a carriage return and blanks, never an escape sequence: a
+// Windows console shows those as text unless the program asks it to read them, and a console of
+// Windows before 10 cannot. It stays short of the last column, so that it never wraps.
 void SearchReporter::Status(const char* text) {
   if (trace) {
     std::fprintf(stderr, "{\"status\": %s}\n", JsonString(text).c_str());
-  } else if (terminal) {
-    std::string line = Utf8FromWindows1252(text);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    std::fprintf(stderr, "\r\033[K%s", line.c_str());
-    progressShown = true;
+  } else if (progressColumns > 1) {
+    std::string line = OneLine(text);
+    line.resize(std::min(line.size(), static_cast<size_t>(progressColumns - 1)));  // one column a byte
+    std::string shown = "\r" + TerminalSafeUtf8(line.c_str());
+    if (line.size() < progressShown) shown += std::string(progressShown - line.size(), ' ');
+    std::fputs(shown.c_str(), stderr);
+    progressShown = std::max(progressShown, line.size());
   }
   std::fflush(stderr);
 }
@@ -105,7 +108,7 @@ void SearchReporter::Result(int index) {
     return;
   }
   if (outputClosed) return;
-  if (WriteResult(format, searchRun.results[index])) {
+  if (WriteResult(format, searchRun.results[index], titleRoom)) {
     ++shown;
   } else {
     outputClosed = true;
@@ -113,6 +116,6 @@ void SearchReporter::Result(int index) {
 }
 
 void SearchReporter::EndProgressLine() {
-  if (progressShown) std::fputs("\r\033[K", stderr);
-  progressShown = false;
+  if (progressShown > 0) std::fputs(("\r" + std::string(progressShown, ' ') + "\r").c_str(), stderr);
+  progressShown = 0;
 }

@@ -30,13 +30,14 @@ struct SearchReporter : Reporter {
 
   OutputFormat format;
   bool trace;
-  bool terminal;              // standard error is a terminal: a progress line is kept there
+  int progressColumns;        // standard error's console width, where a progress line is kept; 0: none
+  size_t titleRoom;           // standard output is a console: the table's titles are cut to this
   bool outputClosed = false;  // a result could not be written: standard output is gone
   int shown = 0;              // results written
   SearchTap* tap = nullptr;   // takes the results instead of standard output
 
  private:
-  bool progressShown = false;
+  size_t progressShown = 0;  // the columns the progress line on the screen takes
 };
 
 // An error text on one line: its line breaks (and the blanks around them) become one blank.

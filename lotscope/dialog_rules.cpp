@@ -13,18 +13,56 @@ const int BOX_CHARACTERS = 9;
 // The list's top edge, where the layout puts it; the search controls lie above.
 const int LIST_TOP = 120;
 
+// Past the blanks and the sign of a box's first characters, with the sign's direction.
+const char* Digits(const char* head, bool& negative) {
+  const char* p = head;
+  while (*p == ' ' || *p == '\t') ++p;
+  negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  return p;
+}
+
 }  // namespace
 
 int32_t ReadBoxNumber(const char* text) {
   char head[BOX_CHARACTERS + 1] = {};
   std::strncpy(head, text, BOX_CHARACTERS);
-  const char* p = head;
-  while (*p == ' ' || *p == '\t') ++p;
-  bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
+  bool negative = false;
+  const char* p = Digits(head, negative);
   int64_t value = 0;  // nine characters hold at most 9 digits: no overflow of 64 bits
   for (; *p >= '0' && *p <= '9'; ++p) value = value * 10 + (*p - '0');
   return static_cast<int32_t>(negative ? -value : value);
+}
+
+bool BoxHoldsNumber(const char* text) {
+  char head[BOX_CHARACTERS + 1] = {};
+  std::strncpy(head, text, BOX_CHARACTERS);
+  bool negative = false;
+  const char* p = Digits(head, negative);
+  return *p >= '0' && *p <= '9';
+}
+
+double ReadBoxPrice(const char* text) {
+  char head[BOX_CHARACTERS + 1] = {};
+  std::strncpy(head, text, BOX_CHARACTERS);
+  bool negative = false;
+  const char* p = Digits(head, negative);
+  // Digits, then at most one point and its digits: nothing else reaches the decimal reader,
+  // which would take commas and signs too.
+  std::string number;
+  for (; *p >= '0' && *p <= '9'; ++p) number += *p;
+  if (*p == '.') {
+    number += *p++;
+    for (; *p >= '0' && *p <= '9'; ++p) number += *p;
+  }
+  int32_t cursor = 0;
+  double value = ReadDecimal(number.c_str(), cursor);
+  return negative ? -value : value;
+}
+
+int DropDownHeight(int fieldHeight, int itemHeight, int templateHeight) {
+  int least = fieldHeight + CATEGORY_LIST_ROWS * itemHeight + 2;
+  return templateHeight > least ? templateHeight : least;
 }
 
 int32_t DateFromPickerText(const char* text) {

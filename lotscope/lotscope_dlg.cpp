@@ -6,6 +6,7 @@
 #include "about_box.h"
 #include "category_file.h"
 #include "dialog_rules.h"
+#include "error_box.h"
 #include "frontend.h"
 #include "frontend_windows.h"
 #include "paint_hold.h"
@@ -86,6 +87,7 @@ bool CLotscopeDlg::ProcessMessageMap(UINT message, WPARAM wParam, LPARAM lParam,
 
 BOOL CLotscopeDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetErrorBoxOwner(m_hWnd);
   CreateStatusBar();
   AddAboutToSystemMenu();
   SetIcon(m_hIcon, TRUE);
@@ -97,6 +99,7 @@ BOOL CLotscopeDlg::OnInitDialog() {
   m_maxHits.SetWindowText(std::to_string(LOTSCOPE_DEFAULT_HITS).c_str());
   m_category.SetCurSel(0);
   m_listingKind.SetCurSel(0);
+  KeepCategoryHeight();
   InsertResultColumns();
   m_keywords.SetFocus();
   OnModeSwitch(0, 0);
@@ -132,6 +135,18 @@ void CLotscopeDlg::AddAboutToSystemMenu() {
 
 void CLotscopeDlg::LoadCategories() {
   LoadCategoryFile(CATEGORY_FILE, CATEGORY_LOTSCOPE, [this](int, const char* name) { m_category.AddString(name); });
+}
+
+// Moving a drop-down list sets the height of its field and its list together: the height the
+// template gave, with a list of at least CATEGORY_LIST_ROWS rows, is kept for every resize.
+void CLotscopeDlg::KeepCategoryHeight() {
+  RECT field;
+  m_category.GetWindowRect(&field);
+  // What the message answers differs between systems: the rectangle it fills is what counts.
+  RECT dropped = field;
+  m_category.SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+  int itemHeight = static_cast<int>(m_category.SendMessage(CB_GETITEMHEIGHT, 0));
+  m_categoryHeight = DropDownHeight(field.bottom - field.top, itemHeight < 0 ? 0 : itemHeight, dropped.bottom - dropped.top);
 }
 
 void CLotscopeDlg::InsertResultColumns() {
@@ -215,7 +230,7 @@ LRESULT CLotscopeDlg::OnModeSwitch(WPARAM, LPARAM) {
 }
 
 LRESULT CLotscopeDlg::OnCategoryChange(WPARAM, LPARAM) {
-  searchSettings.category = CategoryForListIndex(CATEGORY_LOTSCOPE, m_category.GetCurSel(), searchSettings.category);
+  searchSettings.category = CategoryForListIndex(m_category.GetCurSel(), searchSettings.category);
   return 0;
 }
 
@@ -231,8 +246,18 @@ int CLotscopeDlg::BoxNumber(const CEdit& box) const {
   return ReadBoxNumber(text);
 }
 
+// The box takes digits only, but pasted text may be anything: a text that holds no number leaves
+// the count as it was, and the box shows it again.
 LRESULT CLotscopeDlg::OnMaxHitsLeft(WPARAM, LPARAM) {
-  ApplyMaxHits(BoxNumber(m_maxHits));
+  char text[16] = "";
+  m_maxHits.GetWindowText(text, sizeof text);
+  if (!BoxHoldsNumber(text)) {
+    std::string kept = std::to_string(searchSettings.maxHits);
+    m_maxHits.SetWindowText(kept.c_str());
+    ShowStatus(("Max Hits takes a whole number: kept " + kept).c_str());
+    return 0;
+  }
+  ApplyMaxHits(ReadBoxNumber(text));
   DropRowsPastResults();
   return 0;
 }
@@ -248,7 +273,9 @@ LRESULT CLotscopeDlg::OnMinutesToEndChange(WPARAM, LPARAM) {
 }
 
 LRESULT CLotscopeDlg::OnMaxPriceChange(WPARAM, LPARAM) {
-  ApplyMaxPrice(static_cast<double>(BoxNumber(m_maxPrice)));
+  char text[16] = "";
+  m_maxPrice.GetWindowText(text, sizeof text);
+  ApplyMaxPrice(ReadBoxPrice(text));
   return 0;
 }
 

@@ -15,6 +15,8 @@ class CLotscopeDlg : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  // Enter in a box presses the default button, Search; IDOK never ends the dialog.
+  void OnOK() override {}
   bool ProcessMessageMap(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
@@ -43,6 +45,7 @@ class CLotscopeDlg : public CDialog {
   void AddAboutToSystemMenu();
   void LoadCategories();
   void InsertResultColumns();
+  void KeepCategoryHeight();
   void ReadDateWindow();
   int BoxNumber(const CEdit& box) const;
   // Result rows (result_list.cpp).
@@ -70,5 +73,6 @@ class CLotscopeDlg : public CDialog {
   CWnd m_statusBar;
   int m_searchMode = 0;  // 0 keyword mode, 1 category mode
   int m_rowCount = 0;    // rows shown in the result list
+  int m_categoryHeight = 0;  // the category control's height with its list, from initialisation
   char m_keywordText[100] = "";
 };

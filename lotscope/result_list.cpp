@@ -16,10 +16,20 @@ void Move(const CWnd& window, const Placement& p) { window.MoveWindow(p.x, p.y, 
 
 }  // namespace
 
-// Enter is dropped wherever it is aimed, the embedded viewer's windows included: it never starts
-// a search, presses a button or closes the dialog. Escape goes on to the dialog manager.
+// Enter in one of the dialog's boxes goes on to the dialog manager, which presses the default
+// button, Search; on a button it presses that button. Aimed anywhere else (the lists, the check
+// boxes, the pickers, the embedded viewer's windows) it is dropped, so it never starts a search
+// from a row or a page. Escape goes on to the dialog manager.
 BOOL CLotscopeDlg::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) return TRUE;
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
+    bool ours = ::GetParent(msg->hwnd) == m_hWnd;
+    char kind[16] = "";
+    GetClassNameA(msg->hwnd, kind, sizeof kind);
+    bool pushButton = lstrcmpiA(kind, "Button") == 0 &&
+                      (::SendMessageA(msg->hwnd, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
+    if (!ours || !(lstrcmpiA(kind, "Edit") == 0 || pushButton)) return TRUE;
+    if (msg->hwnd == m_maxHits.m_hWnd) OnMaxHitsLeft(0, 0);  // the box keeps the focus: its count counts now
+  }
   return CDialog::PreTranslateMessage(msg);
 }
 
@@ -96,7 +106,10 @@ LRESULT CLotscopeDlg::OnSize(WPARAM wParam, LPARAM lParam) {
   DialogLayout layout = LayoutForClientSize(LOWORD(lParam), HIWORD(lParam));
   Move(m_results, layout.list);
   Move(m_viewer, layout.viewer);
-  Move(m_category, layout.category);
+  // The layout places the selection field; the control's height is the field and its list.
+  Placement category = layout.category;
+  if (m_categoryHeight > 0) category.height = m_categoryHeight;
+  Move(m_category, category);
   Move(m_statusBar, layout.status);
   return 0;
 }

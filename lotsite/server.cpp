@@ -108,7 +108,9 @@ class Worker {
   // Ends Run from another thread.
   void Wake() { poller_.Wake(); }
 
-  bool Open(std::string& error) {
+  // The worker's own catalog connection, before anything listens: a catalog that cannot be read is
+  // the reason to give even when the port is taken too, since it is the one the user can mend.
+  bool OpenCatalog(std::string& error) {
     if (!catalog_.OpenForReading(shared_.options.dbPath, error)) return false;
     queries_ = new CatalogQueries(catalog_);
     if (!queries_->ok()) {
@@ -117,6 +119,11 @@ class Worker {
     }
     queries_->SetTimeBudget(shared_.options.queryBudgetMs);
     pages_.reset(new PageCacheView(shared_.pages, catalog_));
+    return true;
+  }
+
+  // Its poller, watching the listening socket, and the hooks of its sessions.
+  bool Open(std::string& error) {
     if (!poller_.Open(error)) return false;
     if (!WatchListener()) {
       error = "cannot watch the listening socket";
@@ -401,6 +408,10 @@ bool Server::Start(std::string& error) {
   }
   int threads = s.options.threads;
   if (threads <= 0) threads = static_cast<int>(std::min(16u, ProcessorCount()));
+  for (int i = 0; i < threads; ++i) {
+    s.workers.emplace_back(new Worker(s));
+    if (!s.workers.back()->OpenCatalog(error)) return false;
+  }
   if (!StartSockets(error)) return false;
   uint32_t address = 0;
   ParseIPv4(s.options.address, address);
@@ -412,9 +423,8 @@ bool Server::Start(std::string& error) {
     return false;
   }
   s.port = LocalPort(s.listenFd);
-  for (int i = 0; i < threads; ++i) {
-    s.workers.emplace_back(new Worker(s));
-    if (!s.workers.back()->Open(error)) return false;
+  for (auto& worker : s.workers) {
+    if (!worker->Open(error)) return false;
   }
   for (auto& worker : s.workers) {
     Worker* w = worker.get();

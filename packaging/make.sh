@@ -82,24 +82,37 @@ make_zip() {  # OUT
 }
 
 # The installer's lines for the staged files: a macro that installs them, folder by folder, and
-# one that removes exactly those files and then their folders, deepest first.
+# one that removes exactly those files and then their folders, deepest first. The catalog is the
+# installer's own business (a catalog.db the user changed stays): its source and its stamp, the
+# size and last-write time that NSIS's FileSeek and GetFileTime give for it once installed (the
+# time as a FILETIME, high and low words as signed numbers), the package's size in KB and the
+# longest name in it.
 nsis_file_lines() {  # DIR OUT
-  local dir="$1" path folder current=""
+  local dir="$1" path folder current="" longest=0 size ft hi lo
   {
     echo "; Made by packaging/make.sh from the staged package."
+    size="$(stat -c %s "$dir/catalog.db")"
+    ft=$(( ($(stat -c %Y "$dir/catalog.db") + 11644473600) * 10000000 ))
+    hi=$(( ft >> 32 )); lo=$(( ft & 0xFFFFFFFF )); [ "$lo" -lt 2147483648 ] || lo=$(( lo - 4294967296 ))
+    echo "!define CATALOG_SOURCE \"$dir/catalog.db\""
+    echo "!define CATALOG_STAMP \"$size $hi $lo\""
+    echo "!define ESTIMATED_SIZE $(find "$dir" -type f -printf '%s\n' | awk '{n += $1} END {printf "%d", (n + 1023) / 1024}')"
     echo '!macro InstallFiles'
     while read -r path; do
+      [ "$path" != catalog.db ] || continue
+      [ "${#path}" -le "$longest" ] || longest="${#path}"
       folder="$(dirname "$path")"
       if [ "$folder" != "$current" ]; then
         current="$folder"
         if [ "$folder" = . ]; then echo '  SetOutPath "$INSTDIR"'; else echo "  SetOutPath \"\$INSTDIR\\${folder//\//\\}\""; fi
       fi
-      echo "  File \"$dir/$path\""
+      echo "  !insertmacro InstallFile \"$dir/$path\" \"${path//\//\\}\""
     done < <(cd "$dir" && find . -type f -printf '%h\t%P\n' | LC_ALL=C sort | cut -f2)
     echo '!macroend'
+    echo "!define LONGEST_NAME $longest"
     echo '!macro UninstallFiles'
-    (cd "$dir" && find . -type f -printf '%P\n' | LC_ALL=C sort) | while read -r path; do
-      echo "  Delete \"\$INSTDIR\\${path//\//\\}\""
+    (cd "$dir" && find . -type f ! -path ./catalog.db -printf '%P\n' | LC_ALL=C sort) | while read -r path; do
+      echo "  !insertmacro RemoveFile \"${path//\//\\}\""
     done
     (cd "$dir" && find . -mindepth 1 -type d -printf '%P\n' | LC_ALL=C sort -r) | while read -r path; do
       echo "  RMDir \"\$INSTDIR\\${path//\//\\}\""

@@ -4,6 +4,7 @@
 # The steps of ./run test in the order they run: name, time limit in seconds, what runs. A new
 # step is one more row.
 TEST_STEPS=(
+  "deps          60 test_deps"
   "shipped      300 test_shipped"
   "native      1200 test_linux"
   "sanitizers  1200 test_sanitizers"

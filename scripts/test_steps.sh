@@ -1,5 +1,5 @@
-# Sourced by ./run: the shipped, native, sanitizer, Wine, GUI and fuzz test steps (the fresh clone's
-# is in fresh_clone.sh, the download's in package.sh).
+# Sourced by ./run: the deps, shipped, native, sanitizer, Wine, GUI and fuzz test steps (the fresh
+# clone's is in fresh_clone.sh, the download's in package.sh).
 # shellcheck shell=bash
 
 # UNIT_TESTS: the unit-test programs of a build tree, as its CMake wrote them down
@@ -123,4 +123,31 @@ test_fuzz() {
   [ -x "$ROOT/fuzz/run.sh" ] || { echo "fuzz/run.sh is missing or not executable" >&2; exit 1; }
   say "short fuzz runs"
   "$ROOT/fuzz/run.sh" "${1:-20}"
+}
+
+# A package that the build or the tests were seen to use and that a new machine would not have:
+# neither its image nor a list of deps/ brings it. ../shared/tools/install-check decides, after the
+# build; it stands beside the checkout, as on CI machines, and without it the step cannot check.
+test_deps() {
+  say "packages a new machine would lack (../shared/tools/install-check)"
+  local check="$ROOT/../shared/tools/install-check"
+  if [ ! -f "$check" ]; then
+    echo "the deps step needs ../shared/tools/install-check beside the checkout ($check is missing)" >&2
+    exit 1
+  fi
+  # The tool walks the checkout with patterns that follow symbolic links, and a Wine prefix under
+  # build/ links z: to the whole file system: it reads a view of the checkout instead, its files
+  # and of build/ the CMake trees alone, which hold what the builds used.
+  local view entry status=0
+  view="$(mktemp -d)"
+  mkdir "$view/build"
+  for entry in "$ROOT"/* "$ROOT"/.ci; do
+    [ "$entry" = "$BUILD" ] || ln -s "$entry" "$view/"
+  done
+  for entry in "$BUILD"/*/CMakeCache.txt; do
+    [ -f "$entry" ] && ln -s "$(dirname "$entry")" "$view/build/"
+  done
+  (cd "$view" && python3 "$check") || status=$?
+  rm -rf "$view"
+  return "$status"
 }

@@ -113,9 +113,9 @@ int LoadCategoryFile(const char* fileName, CategoryVariant variant, const Catego
   return 1;
 }
 
-int32_t CategoryForListIndex(CategoryVariant variant, int listIndex, int32_t current) {
-  int entry = variant == CATEGORY_LOTSCOPE ? listIndex - 1 : listIndex;
-  if (variant == CATEGORY_LOTSCOPE && listIndex == 0) return 0;
+int32_t CategoryForListIndex(int listIndex, int32_t current) {
+  if (listIndex == 0) return 0;
+  int entry = listIndex - 1;
   if (entry < 0 || entry >= categoryTable.count) return current;
   return categoryTable.numbers[entry];
 }

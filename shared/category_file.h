@@ -16,11 +16,10 @@ struct CategoryTable {
 // The one table of the process.
 extern CategoryTable categoryTable;
 
-// The two programs read the file alike except past the 2000th entry and in how the list's
-// items map to entries (lotscope's list starts with a blank item).
+// The two programs read the file alike except past the 2000th entry.
 enum CategoryVariant {
-  CATEGORY_LOTSCOPE,  // one message per extra entry, reading goes on; list item 0 is blank
-  CATEGORY_LOTPAGE,   // one message, reading stops; list item i is entry i
+  CATEGORY_LOTSCOPE,  // one message per extra entry, reading goes on
+  CATEGORY_LOTPAGE,   // one message, reading stops
 };
 
 // Called once for each stored entry, in file order, with its index in the table and its name.
@@ -31,6 +30,7 @@ using CategoryNameSink = std::function<void(int index, const char* name)>;
 // than 2000 entries), 0 when it could not.
 int LoadCategoryFile(const char* fileName, CategoryVariant variant, const CategoryNameSink& sink);
 
-// The category number that a selection of list item listIndex gives; current when the index
-// names no entry (a negative index: no selection).
-int32_t CategoryForListIndex(CategoryVariant variant, int listIndex, int32_t current);
+// Both programs' category lists start with a blank item, no category, before the file's entries:
+// entry k is list item k + 1. The category number that a selection of list item listIndex gives:
+// 0 for the blank, current when the index names no entry (a negative index: no selection).
+int32_t CategoryForListIndex(int listIndex, int32_t current);

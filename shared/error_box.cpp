@@ -1,6 +1,17 @@
-// ShowError of both window programs: the engine's modal "ERROR" box, with no owner window.
-#include <windows.h>
+// ShowError of both window programs: the engine's modal "ERROR" box, owned by the main window.
+#include "error_box.h"
 
 #include "frontend.h"
 
-void ShowError(const char* text) { MessageBoxA(nullptr, text, "ERROR", MB_ICONERROR | MB_OK); }
+namespace {
+
+HWND owner = nullptr;
+
+}  // namespace
+
+void SetErrorBoxOwner(HWND window) { owner = window; }
+
+void ShowError(const char* text) {
+  HWND window = owner && IsWindow(owner) ? owner : nullptr;
+  MessageBoxA(window, text, "ERROR", MB_ICONERROR | MB_OK);
+}

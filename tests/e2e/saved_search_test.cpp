@@ -1,10 +1,11 @@
 // Saved searches against lotsite with a frozen clock: two runs with the catalog changed between
 // them give exactly the marks of what changed, a failed run keeps the baseline, and the store
-// keeps every run's items.
+// keeps every run's items. Run again by ./run's Wine step against lotquery.exe (LOTQUERY_EXE).
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,6 +17,14 @@
 #include "site_harness.h"
 
 namespace {
+
+// The lotquery under test: the native one, or the Windows lotquery.exe under Wine when LOTQUERY_EXE
+// names it (tests/lotsite/wine_site_test.sh).
+std::vector<std::string> LotqueryCommand() {
+  const char* exe = std::getenv("LOTQUERY_EXE");
+  if (exe != nullptr && exe[0] != '\0') return {"wine", exe};
+  return {LOTQUERY_BIN};
+}
 
 FixtureItem Teapot(int64_t id, const std::string& title, const std::string& price, int bids, int64_t endOffset) {
   FixtureItem item;
@@ -71,7 +80,8 @@ class SavedSearch : public ::testing::Test {
     host_ = site_->hostPort();
   }
   CommandResult Lotquery(std::vector<std::string> args) {
-    args.insert(args.begin(), LOTQUERY_BIN);
+    std::vector<std::string> command = LotqueryCommand();
+    args.insert(args.begin(), command.begin(), command.end());
     args.push_back("--store");
     args.push_back(store_);
     return RunProgram(args, {"GAVELRY_SEARCH_HOST=" + host_, "GAVELRY_ITEM_HOST=" + host_,
@@ -189,7 +199,9 @@ TEST(SearchHealth, PagesOfThe2001DataReadWhole) {
   SiteProcess site(Catalog2001(), CLOCK_2001);
   ASSERT_GT(site.port(), 0);
   std::string host = site.hostPort();
-  CommandResult r = RunProgram({LOTQUERY_BIN, "--health", "--hits", "500", "--format", "tsv", keyword},
+  std::vector<std::string> command = LotqueryCommand();
+  command.insert(command.end(), {"--health", "--hits", "500", "--format", "tsv", keyword});
+  CommandResult r = RunProgram(command,
                                {"GAVELRY_SEARCH_HOST=" + host, "GAVELRY_ITEM_HOST=" + host,
                                 "GAVELRY_LISTINGS_HOST=" + host});
   EXPECT_EQ(r.status, 0) << r.err;

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -183,9 +184,14 @@ struct Driver {
     return items;
   }
 
+  // A command is named as the user reads it: its text without the mnemonic's "&".
   int MenuCommand(const std::string& text) {
     for (const auto& [name, id] : MenuItems()) {
-      if (name == text && id >= 0) return id;
+      std::string shown;
+      for (char ch : name) {
+        if (ch != '&') shown += ch;
+      }
+      if (shown == text && id >= 0) return id;
     }
     Fail("no menu command \"" + text + "\"");
   }
@@ -294,12 +300,30 @@ struct Driver {
       return std::to_string(c.right) + " " + std::to_string(c.bottom);
     }
     if (what == "menu") return MenuBar();
+    if (what == "focus") {
+      // The control with the keyboard focus in the program's thread.
+      GUITHREADINFO info = {};
+      info.cbSize = sizeof info;
+      if (!GetGUIThreadInfo(GetWindowThreadProcessId(Main(), nullptr), &info)) Fail("cannot read the focus");
+      return ChildName(Main(), info.hwndFocus);
+    }
     HWND c = Control(a.at(2));
     if (what == "rect") {
       RECT r = RectInParent(c);
       return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
     }
     if (what == "visible") return IsWindowVisible(c) ? "1" : "0";
+    if (what == "dropped") {
+      // A drop-down list: the field's height, the height of field and list together, a row's height.
+      // Wine carries the rectangle of CB_GETDROPPEDCONTROLRECT across processes itself (and
+      // answers 0, its CB_OKAY).
+      RECT field = RectInParent(c);
+      RECT dropped = {};
+      Ask(c, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+      if (dropped.bottom <= dropped.top) Fail("cannot read the dropped rectangle");
+      return std::to_string(field.bottom - field.top) + " " + std::to_string(dropped.bottom - dropped.top) + " " +
+             std::to_string(Ask(c, CB_GETITEMHEIGHT, 0));
+    }
     if (what == "count") return std::to_string(Ask(c, LVM_GETITEMCOUNT));
     if (what == "checked") return std::to_string(Ask(c, BM_GETCHECK));
     if (what == "class") return ClassOf(c);
@@ -340,6 +364,25 @@ struct Driver {
     if (expected != actual) Fail(what + ": expected \"" + Escape(expected) + "\", got \"" + Escape(actual) + "\"");
   }
 
+  // The text a user has copied, for a paste with real keys (Ctrl+V).
+  void SetClipboard(const std::string& text) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (!block) Fail("no memory for the clipboard");
+    std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    if (!OpenClipboard(nullptr)) {
+      GlobalFree(block);
+      Fail("cannot open the clipboard");
+    }
+    EmptyClipboard();
+    bool set = SetClipboardData(CF_TEXT, block) != nullptr;
+    CloseClipboard();
+    if (!set) {
+      GlobalFree(block);
+      Fail("cannot set the clipboard");
+    }
+  }
+
   HWND WaitErrorBox(DWORD timeout) {
     HWND box = nullptr;
     WaitFor(timeout, [&] { return (box = FindErrorBox(target)) != nullptr; }, false);
@@ -369,6 +412,7 @@ void Driver::Run(const std::vector<std::string>& a) {
   else if (c == "print") { Need(a, 2, "print WHAT [CONTROL]"); std::cout << Print(a) << std::endl; }
   else if (c == "echo") { for (size_t i = 1; i < a.size(); ++i) std::cout << (i > 1 ? " " : "") << a[i]; std::cout << std::endl; }
   else if (c == "sleep") { Need(a, 2, "sleep MS"); Sleep(std::atoi(a[1].c_str())); }
+  else if (c == "clipboard") { Need(a, 2, "clipboard TEXT"); SetClipboard(a[1]); }
   else if (c == "sync") { if (!Sync(Main())) Fail("the program does not answer"); }
   else if (c == "set-text") {
     Need(a, 3, "set-text CONTROL TEXT");
@@ -452,7 +496,10 @@ void Driver::Run(const std::vector<std::string>& a) {
     HWND box = WaitErrorBox(TimeoutArg(a, c == "error" ? 1 : 2));
     if (!box) Fail("no ERROR box");
     std::string text = MessageBoxText(box);
-    if (GetWindow(box, GW_OWNER)) Fail("the ERROR box has an owner window");
+    // Owned by the main window, once the program has one: the box stays in front of it and the
+    // window takes no input meanwhile.
+    HWND owner = GetWindow(box, GW_OWNER);
+    if (target.main && IsWindow(target.main) && owner != target.main) Fail("the ERROR box is not owned by the main window");
     if (c == "error") std::cout << text << std::endl;
     else { Need(a, 2, "expect-error TEXT [MS]"); Expect("ERROR box", a[1], text); }
     CloseMessageBox(box);
@@ -529,7 +576,7 @@ void Driver::Run(const std::vector<std::string>& a) {
     std::cout << "exit " << code << std::endl;
     target.main = nullptr;
   }
-  else if (c == "press" || c == "key" || c.rfind("mouse-", 0) == 0 || c == "set-date" || c == "syscommand") RunRealInput(a);
+  else if (c == "press" || c == "key" || c == "type" || c.rfind("mouse-", 0) == 0 || c == "set-date" || c == "syscommand") RunRealInput(a);
   else Fail("unknown command \"" + c + "\"");
 }
 
@@ -542,8 +589,12 @@ void Driver::RunRealInput(const std::vector<std::string>& a) {
     if (!PressKey(a[2])) Fail("no key " + a[2]);
     if (IsWindow(target.main)) Sync(target.main);  // the key may have closed the window
   } else if (c == "key") {
-    Need(a, 2, "key enter|escape|tab|VK");
+    Need(a, 2, "key [shift+|ctrl+|alt+]enter|escape|tab|CHARACTER|VK");
     if (!PressKey(a[1])) Fail("no key " + a[1]);
+    if (IsWindow(target.main)) Sync(target.main);
+  } else if (c == "type") {
+    Need(a, 2, "type TEXT");
+    if (!TypeText(a[1])) Fail("cannot type \"" + a[1] + "\"");
     if (IsWindow(target.main)) Sync(target.main);
   } else if (c == "mouse-click") {
     Need(a, 2, "mouse-click CONTROL [X Y]");

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "remote_controls.h"
 #include "target.h"
@@ -45,17 +46,66 @@ void PointerAt(HWND window, POINT client) {
 
 }  // namespace
 
-bool PressKey(const std::string& key) {
-  WORD code = 0;
-  if (key == "enter") code = VK_RETURN;
-  else if (key == "escape") code = VK_ESCAPE;
-  else if (key == "tab") code = VK_TAB;
-  else code = static_cast<WORD>(std::atoi(key.c_str()));
-  if (code == 0) return false;
+namespace {
+
+// A character's key and whether Shift goes with it, from the keyboard layout; false for none.
+bool KeyOfCharacter(char ch, WORD& code, bool& shift) {
+  SHORT scan = VkKeyScanA(ch);
+  if (scan == -1) return false;
+  code = LOBYTE(scan);
+  shift = (HIBYTE(scan) & 1) != 0;
+  return true;
+}
+
+void Stroke(WORD code, const std::vector<WORD>& held) {
+  for (WORD m : held) {
+    SendKey(m, false);
+    Sleep(STEP_PAUSE_MS);
+  }
   SendKey(code, false);
   Sleep(STEP_PAUSE_MS);
   SendKey(code, true);
   Sleep(STEP_PAUSE_MS);
+  for (auto m = held.rbegin(); m != held.rend(); ++m) {
+    SendKey(*m, true);
+    Sleep(STEP_PAUSE_MS);
+  }
+}
+
+}  // namespace
+
+bool PressKey(const std::string& key) {
+  std::vector<WORD> held;
+  std::string name = key;
+  for (;;) {
+    size_t plus = name.find('+');
+    if (plus == std::string::npos || plus + 1 == name.size()) break;
+    std::string modifier = name.substr(0, plus);
+    if (modifier == "shift") held.push_back(VK_SHIFT);
+    else if (modifier == "ctrl") held.push_back(VK_CONTROL);
+    else if (modifier == "alt") held.push_back(VK_MENU);
+    else return false;
+    name = name.substr(plus + 1);
+  }
+  WORD code = 0;
+  bool shift = false;
+  if (name == "enter") code = VK_RETURN;
+  else if (name == "escape") code = VK_ESCAPE;
+  else if (name == "tab") code = VK_TAB;
+  else if (name.size() == 1 && !KeyOfCharacter(name[0], code, shift)) return false;
+  else if (name.size() > 1) code = static_cast<WORD>(std::atoi(name.c_str()));
+  if (code == 0) return false;
+  Stroke(code, held);
+  return true;
+}
+
+bool TypeText(const std::string& text) {
+  for (char ch : text) {
+    WORD code = 0;
+    bool shift = false;
+    if (!KeyOfCharacter(ch, code, shift)) return false;
+    Stroke(code, shift ? std::vector<WORD>{VK_SHIFT} : std::vector<WORD>{});
+  }
   return true;
 }
 

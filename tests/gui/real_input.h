@@ -6,9 +6,12 @@
 
 #include <string>
 
-// Presses and releases one key ("enter", "escape", "tab" or a decimal virtual-key code) at the
+// Presses and releases one key ("enter", "escape", "tab", one character's key or a decimal
+// virtual-key code of two digits or more), after "shift+", "ctrl+" and "alt+" held for it, at the
 // window that has the keyboard focus. false for an unknown key name.
 bool PressKey(const std::string& key);
+// Types each character of text with its key (and Shift where the layout asks for it).
+bool TypeText(const std::string& text);
 // The left button pressed at a point of a window's client area, or released where it was pressed:
 // the two halves of a click, so that a test can look at the program between them.
 void ButtonAt(HWND window, POINT client, bool down);

@@ -88,6 +88,16 @@ HWND FindTopLevel(const Target& target, const std::string& selector) {
   return nullptr;
 }
 
+std::string ChildName(HWND parent, HWND control) {
+  if (control && control == parent) return "main";
+  while (control && GetParent(control) != parent) control = GetParent(control);
+  std::vector<HWND> direct = Children(parent);
+  for (size_t i = 0; control && i < direct.size(); ++i) {
+    if (direct[i] == control) return "child:" + std::to_string(i);
+  }
+  return "none";
+}
+
 HWND FindControl(HWND parent, const std::string& selector, std::string& problem) {
   if (selector == "main") return parent;
   size_t colon = selector.find(':');

@@ -22,6 +22,9 @@ HWND FindTopLevel(const Target& target, const std::string& selector);
 // "child:N" (N-th child in creation order, from 0) or "main" (parent itself).
 // Sets problem when the selector is malformed.
 HWND FindControl(HWND parent, const std::string& selector, std::string& problem);
+// "child:N" of the direct child of parent that control is or lies in (N in creation order, as
+// FindControl counts), "main" for parent itself, "none" otherwise.
+std::string ChildName(HWND parent, HWND control);
 // The ERROR box shown by the target (a dialog captioned "ERROR"), or nullptr.
 HWND FindErrorBox(const Target& target);
 // The message of a message box: the text of its static control that holds text.

@@ -1,6 +1,7 @@
 // lotscope's window-free rules: number boxes, picker dates, the price cell, layout and splitter.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "dialog_rules.h"
@@ -18,6 +19,41 @@ TEST(BoxNumber, ReadsAWholeNumberFromTheFirstNineCharacters) {
       {"50x", 50},     {" 0", 0},       {"1234567890123", 123456789},           {"-", 0},
   };
   for (const NumberCase& c : cases) EXPECT_EQ(ReadBoxNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+// Max Hits keeps its count for a text that holds no number (pasted: the box takes digits only).
+TEST(BoxNumber, HoldsANumberWhenADigitFollowsTheBlanksAndSign) {
+  const struct {
+    const char* text;
+    bool holds;
+  } cases[] = {
+      {"100", true}, {"  -5", true}, {"+7", true}, {"50x", true}, {"0", true},
+      {"abc", false}, {"", false}, {"-", false}, {" x1", false}, {"         1", false},  // the tenth character
+  };
+  for (const auto& c : cases) EXPECT_EQ(BoxHoldsNumber(c.text), c.holds) << '"' << c.text << '"';
+}
+
+// Dollars and cents as lotpage reads them; a whole number as the box read it before.
+TEST(BoxPrice, ReadsDollarsAndCentsFromTheFirstNineCharacters) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"5.99", 5.99},   {"12.50", 12.5},  {"20", 20},      {"", 0},         {"  -5", -5},
+      {"+7.25", 7.25},  {"abc", 0},       {"50x", 50},     {".5", 0.5},     {"5.", 5},
+      {"1,000", 1},     {"1.2.3", 1.2},   {"5.99-", 5.99}, {"123456.789", 123456.78},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReadBoxPrice(c.text), c.value) << '"' << c.text << '"';
+  // The request's "%f" of the ceiling, as lotpage sends it for the same text.
+  char request[32];
+  std::snprintf(request, sizeof request, "%f", ReadBoxPrice("5.99"));
+  EXPECT_EQ(std::string(request), "5.990000");
+}
+
+TEST(CategoryDropDown, KeepsTheTemplateHeightWithAtLeastTenRows) {
+  EXPECT_EQ(DropDownHeight(21, 13, 234), 234);
+  EXPECT_EQ(DropDownHeight(21, 13, 12), 21 + 10 * 13 + 2);
+  EXPECT_EQ(DropDownHeight(21, 13, 100), 153);
 }
 
 TEST(PickerDate, ReadsTheWholeTextSoThatFourDigitYearsStayWhole) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <regex>
 
 #include "fixture_catalog.h"
@@ -99,6 +100,27 @@ TEST_F(ServeStart, TakenPortNamesAFreeOneToTry) {
                                                  ": another program uses port [0-9]+; try another port, for example "
                                                  "--listen 127\\.0\\.0\\.1:80[89][0-9]\n")))
       << r.err;
+}
+
+// Two reasons not to serve at once: the catalog cannot be read and the port is taken. The catalog
+// is named, and the port not tried: it is the reason the user can act on.
+TEST_F(ServeStart, AnUnreadableCatalogIsNamedBeforeATakenPort) {
+  HeldPort holder;
+  ASSERT_TRUE(holder.held());
+  std::ofstream(dir_.File("notes.db")) << "a text file where the catalog should be, long enough for a header\n";
+  struct Case {
+    std::string db, said;
+  } cases[] = {
+      {dir_.File("missing.db"), "lotsite: cannot open catalog " + dir_.File("missing.db") + ": "},
+      {dir_.File("notes.db"), "lotsite: " + dir_.File("notes.db") + " is not a lotsite catalog: "},
+  };
+  for (const Case& c : cases) {
+    CommandResult r = RunLotsite({"serve", "--db", c.db, "--listen", holder.address()});
+    EXPECT_EQ(r.status, 1) << c.db;
+    EXPECT_EQ(r.out, "") << c.db;
+    EXPECT_EQ(r.err.rfind(c.said, 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find("listen"), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace

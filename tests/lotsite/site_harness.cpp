@@ -83,7 +83,7 @@ CommandResult RunProgram(const std::vector<std::string>& argvIn, const std::vect
     close(err[0]);
     for (const std::string& e : env) putenv(strdup(e.c_str()));
     std::vector<char*> args = CStrings(argv);
-    execv(args[0], args.data());
+    execvp(args[0], args.data());  // a program by its path, or "wine" from PATH
     _exit(127);
   }
   close(out[1]);

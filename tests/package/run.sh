@@ -195,7 +195,7 @@ new_case lotpage
 drive_in "$PKG" <<EOF
 $(lotpage_keyword_search "$PKG")
 click "text:Category Search"
-select id:${ID_CATEGORY} $((category_line - 1))
+select id:${ID_CATEGORY} ${category_line}
 select id:${ID_LISTING_KIND} "text:List all items"
 click text:Search
 wait-status "End of search" 120000
@@ -233,7 +233,7 @@ else
 fi
 # --- lotsite.exe double-clicked: started with nothing in a console window of its own, it serves the
 # folder's catalog.db on 127.0.0.1:80; when it cannot (no catalog.db, port 80 taken) its window
-# stays open with the reason until Enter. From a command prompt, or from a script, no arguments
+# stays open with the reason until Enter (a missing catalog.db named before the port is tried). From a command prompt, or from a script, no arguments
 # still mean usage and exit 2. console_start.exe starts it as Explorer does and reads its window.
 new_case double-click
 double_click() {  # DIR COMMAND-LINE: $screen is what the window showed, lines joined; $status the exit
@@ -242,10 +242,36 @@ double_click() {  # DIR COMMAND-LINE: $screen is what the window showed, lines j
   screen="$(tr -d '\r' < "$CASE_DIR/screen.txt" | sed '$d' | tr -d '\n')"
   status="$(tail -n 1 "$CASE_DIR/screen.txt" | tr -d '\r')"
 }
+# Port 80 kept from lotsite.exe for the two starts that must fail, whoever has it: another program
+# of this machine, or else the native lotsite; where it is free and not ours to take, lotsite.exe
+# cannot take it either. So the failures are checked whatever the state of port 80.
+port_80_taken() { (exec 3<>/dev/tcp/127.0.0.1/80) 2>/dev/null; }
+port_80_ours() { [ "$(id -u)" -eq 0 ] || [ "$unprivileged" -le 80 ]; }
+HOLDER_PID=""
+keep_port_80() {
+  if port_80_taken || ! port_80_ours; then return 0; fi
+  cp "$PKG/catalog.db" "$CASE_DIR/holder.db"
+  spawn_server "$CASE_DIR/holder.out" "$CASE_DIR/holder.err" - \
+    "$LINUX_BIN/lotsite" serve --db "$CASE_DIR/holder.db" --listen 127.0.0.1:80
+  HOLDER_PID=$SERVER_PID
+  if ! wait_listening "$CASE_DIR/holder.out" "$HOLDER_PID" 10 2>/dev/null; then
+    HOLDER_PID=""
+    port_80_taken || fail "port 80 could not be kept for the failing starts: $(cat "$CASE_DIR/holder.err")"
+  fi
+}
+free_port_80() {
+  [ -n "$HOLDER_PID" ] || return 0
+  kill "$HOLDER_PID" 2>/dev/null || true
+  wait "$HOLDER_PID" 2>/dev/null || true
+  HOLDER_PID=""
+}
+gui_cleanup_double_click() { free_port_80; gui_cleanup_package; }
+trap gui_cleanup_double_click EXIT
+keep_port_80
 ALONE="$UNPACK/lotsite-alone"
 mkdir "$ALONE" && cp "$PKG/lotsite.exe" "$ALONE/"
 double_click "$ALONE" lotsite.exe
-expect_eq "double-clicked, no catalog.db: the reason, and the window waits" \
+expect_eq "double-clicked, no catalog.db and port 80 taken: the catalog is the reason, and the window waits" \
   "lotsite: cannot open catalog catalog.db: unable to open database filePress Enter to close this window." "$screen"
 expect_eq "double-clicked, no catalog.db: exit after Enter" "exit 1" "$status"
 double_click "$ALONE" "cmd /c lotsite.exe"
@@ -255,15 +281,23 @@ rm -rf "$ALONE"
 expect_eq "lotsite.exe with no arguments from a script: usage" 2 "$?"
 expect_in "lotsite.exe with no arguments from a script: the reason" "no command given" "$(cat "$CASE_DIR/script.err")"
 double_click "$PKG" lotsite.exe
-if grep -qF "cannot listen on 127.0.0.1:80" <<<"$screen"; then
-  echo "package tests: port 80 is taken: lotsite.exe double-clicked is checked failing to take it" >&2
-  expect_in "double-clicked, port 80 taken: the window waits" "Press Enter to close this window." "$screen"
-  expect_eq "double-clicked, port 80 taken: exit after Enter" "exit 1" "$status"
+expect_in "double-clicked, port 80 taken: the port is the reason" "lotsite: cannot listen on 127.0.0.1:80: " "$screen"
+expect_in "double-clicked, port 80 taken: the window waits" "Press Enter to close this window." "$screen"
+expect_eq "double-clicked, port 80 taken: exit after Enter" "exit 1" "$status"
+free_port_80
+# Serving needs port 80 itself: free, and ours to take.
+if port_80_taken || ! port_80_ours; then
+  echo "package tests: port 80 is taken or not ours to take: lotsite.exe double-clicked is not seen serving" >&2
 else
-  expect_eq "double-clicked: serves the folder's catalog on port 80 on its clock" \
-    "listening on 127.0.0.1:80serving catalog.db at http://127.0.0.1/ on the catalog's clock, frozen at 2001-12-20 00:00:01; Ctrl-C stops it" \
-    "$screen"
-  expect_eq "double-clicked: exit after Ctrl-C" "exit 0" "$status"
+  double_click "$PKG" lotsite.exe
+  if grep -qF "cannot listen on 127.0.0.1:80" <<<"$screen" && port_80_taken; then
+    echo "package tests: port 80 was taken meanwhile: lotsite.exe double-clicked is not seen serving" >&2
+  else
+    expect_eq "double-clicked: serves the folder's catalog on port 80 on its clock" \
+      "listening on 127.0.0.1:80serving catalog.db at http://127.0.0.1/ on the catalog's clock, frozen at 2001-12-20 00:00:01; Ctrl-C stops it" \
+      "$screen"
+    expect_eq "double-clicked: exit after Ctrl-C" "exit 0" "$status"
+  fi
 fi
 
 expect_eq "the unpacked folder after its programs ran" "$PACKAGE_FILES" "$(listing_of "$PKG")"
@@ -339,11 +373,123 @@ uninstall "$INSTALL"
 expect_eq "after the uninstaller: only the user's own file" "notes.txt" "$(listing_of "$INSTALL")"
 rm -rf "$INSTALL"
 
-# --- The installer's default folder: the user's own local application data, no rights needed.
-new_case install-default
+# --- Folders setup refuses, silent: exit 2 and nothing written (no folder, no entry, no shortcut).
+new_case refused-folder
 DEFAULT_WIN="$LOCALAPPDATA_WIN\\Gavelry"
 DEFAULT="$(winepath -u "$DEFAULT_WIN" 2>/dev/null)"
 DEFAULT="${DEFAULT%/}"
+A_FILE_WIN='C:\gavelry-test-file'
+A_FILE="$(winepath -u "$A_FILE_WIN" 2>/dev/null)"
+LONG_WIN="C:\\$(printf 'f%.0s' $(seq 300))"
+refused() {  # WHAT FOLDER
+  rm -rf "$DEFAULT" "$MENU"
+  wine "$SETUP" /S "/D=$2" > "$CASE_DIR/setup.out" 2>&1
+  expect_eq "setup /S into $1: exit" 2 "$?"
+  [ ! -e "$DEFAULT" ] || fail "setup /S into $1 installed into the default folder: $(listing_of "$DEFAULT")"
+  [ ! -e "$MENU" ] || fail "setup /S into $1 made the Start menu's folder"
+  if wine reg query "$UNINSTALL_KEY" > /dev/null 2>&1; then fail "setup /S into $1 wrote an uninstall entry"; fi
+}
+refused "a drive's root" 'C:\'
+echo "mine" > "$A_FILE"
+refused "an existing file" "$A_FILE_WIN"
+expect_eq "the existing file is left as it was" "mine" "$(cat "$A_FILE")"
+rm -f "$A_FILE"
+refused "a path of ${#LONG_WIN} characters" "$LONG_WIN"
+[ ! -e "$(winepath -u "$LONG_WIN" 2>/dev/null)" ] || fail "setup made the folder of ${#LONG_WIN} characters"
+
+# What an installed folder holds: each file's name and checksum.
+folder_state() { (cd "$1" && find . -type f -exec sha256sum {} + | LC_ALL=C sort -k2); }
+
+# --- Setup and the uninstaller with one of Gavelry's programs running from the folder: each says
+# so (silent: exit 3) and changes nothing. The silent uninstaller runs in place (_?=) so that its
+# exit status comes back; run plainly it hands over to a copy of itself and returns at once.
+new_case running
+rm -rf "$INSTALL" "$MENU"
+wine "$SETUP" /S "/D=$INSTALL_WIN" > "$CASE_DIR/setup.out" 2>&1 || fail "setup.exe /S /D= failed"
+PROGRAM_PID=""
+start_installed() {  # PROGRAM: started from the install folder; back once Wine has mapped its file
+  (cd "$INSTALL" && case "$1" in
+     lotsite) exec wine "$INSTALL/lotsite.exe" serve --listen 127.0.0.1:0 ;;
+     lotquery) exec wine "$INSTALL/lotquery.exe" --timeout 600 vase ;;
+     *) exec wine "$INSTALL/$1.exe" ;;
+   esac) > "$CASE_DIR/$1.out" 2>&1 &
+  PROGRAM_PID=$!
+  local _
+  for _ in $(seq 300); do
+    grep -qs "gavelry-test-install/$1.exe" "/proc/$PROGRAM_PID/maps" && return 0
+    sleep 0.1
+  done
+  fail "$1.exe did not start from the install folder"
+}
+stop_installed() {
+  kill "$PROGRAM_PID" 2>/dev/null
+  local _
+  for _ in $(seq 50); do kill -0 "$PROGRAM_PID" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$PROGRAM_PID" 2>/dev/null
+  wait "$PROGRAM_PID" 2>/dev/null
+}
+start_wire_case "$GAVELRY_ROOT/tests/lotquery/cli/search_cases/hold_second_item.case"  # lotquery's search waits
+before="$(folder_state "$INSTALL")"
+for program in lotsite lotscope lotpage lotquery; do
+  start_installed "$program"
+  wine "$SETUP" /S "/D=$INSTALL_WIN" > "$CASE_DIR/setup.out" 2>&1
+  expect_eq "setup /S with $program.exe running: exit" 3 "$?"
+  expect_eq "setup /S with $program.exe running: the folder unchanged" "$before" "$(folder_state "$INSTALL")"
+  wine "$INSTALL/uninstall.exe" /S "_?=$INSTALL_WIN" > "$CASE_DIR/uninstall.out" 2>&1
+  expect_eq "uninstall /S with $program.exe running: exit" 3 "$?"
+  expect_eq "uninstall /S with $program.exe running: the folder unchanged" "$before" "$(folder_state "$INSTALL")"
+  wine reg query "$UNINSTALL_KEY" > /dev/null 2>&1 || fail "uninstall /S with $program.exe running removed the entry"
+  [ -e "$MENU/lotscope.lnk" ] || fail "uninstall /S with $program.exe running removed the shortcuts"
+  stop_installed
+done
+stop_wire_case
+no_hosts
+# A file setup cannot write (a folder stands in its place): exit 4, and no success is claimed.
+rm -f "$INSTALL/help.htm" && mkdir "$INSTALL/help.htm"
+wine "$SETUP" /S "/D=$INSTALL_WIN" > "$CASE_DIR/setup.out" 2>&1
+expect_eq "setup /S that cannot write help.htm: exit" 4 "$?"
+rmdir "$INSTALL/help.htm"
+wine "$SETUP" /S "/D=$INSTALL_WIN" > "$CASE_DIR/setup.out" 2>&1 || fail "setup.exe /S over the install failed"
+expect_eq "setup again once nothing runs: the folder as installed" "$before" "$(folder_state "$INSTALL")"
+
+# --- The entry in the list of programs, and the folder remembered: setup without /D= proposes
+# (and, silent, takes) the folder of the last install.
+new_case entry
+entry() { wine reg query "$UNINSTALL_KEY" /v "$1" 2>/dev/null | tr -d '\r' | awk -v name="$1" '$1 == name {sub(/^ *[^ ]+ +[^ ]+ +/, ""); print}'; }
+size_kb=$(find "$PKG" -type f -printf '%s\n' | awk '{n += $1} END {printf "%d", (n + 1023) / 1024}')
+expect_eq "entry: Publisher" "Gavelry" "$(entry Publisher)"
+expect_eq "entry: DisplayVersion" "$VERSION" "$(entry DisplayVersion)"
+expect_eq "entry: DisplayIcon" "$INSTALL_WIN\\lotscope.exe,0" "$(entry DisplayIcon)"
+expect_eq "entry: EstimatedSize (KB)" "$(printf '0x%x' "$size_kb")" "$(entry EstimatedSize)"
+rm -rf "$DEFAULT"
+wine "$SETUP" /S > "$CASE_DIR/setup.out" 2>&1 || fail "setup.exe /S without /D= failed"
+[ ! -e "$DEFAULT" ] || fail "setup without /D= forgot the folder of the last install and took the default"
+check_installed "$INSTALL" "$INSTALL_WIN"
+
+# --- A reinstall keeps a catalog.db the user changed (and puts this version's beside it); an
+# unchanged one is replaced, also without the stamp the last install recorded; the uninstaller
+# leaves the user's catalog.
+new_case catalog
+sqlite3 "$INSTALL/catalog.db" 'CREATE TABLE mine(x); INSERT INTO mine VALUES (17000)' || fail "sqlite3 could not change the catalog"
+cp "$INSTALL/catalog.db" "$CASE_DIR/changed.db"
+wine "$SETUP" /S "/D=$INSTALL_WIN" > "$CASE_DIR/setup.out" 2>&1
+expect_eq "reinstall over a changed catalog: exit" 0 "$?"
+cmp -s "$CASE_DIR/changed.db" "$INSTALL/catalog.db" || fail "the reinstall replaced the catalog the user changed"
+cmp -s "$PKG/catalog.db" "$INSTALL/catalog-shipped.db" || fail "the reinstall put no catalog-shipped.db beside the changed one"
+uninstall "$INSTALL"
+expect_eq "after the uninstaller: the changed catalog stays" "catalog.db" "$(listing_of "$INSTALL")"
+rm -rf "$INSTALL"
+wine "$SETUP" /S "/D=$INSTALL_WIN" > "$CASE_DIR/setup.out" 2>&1 || fail "setup.exe /S failed"
+wine reg delete 'HKCU\Software\Gavelry' /v CatalogStamp /f > /dev/null 2>&1
+wine "$SETUP" /S "/D=$INSTALL_WIN" > "$CASE_DIR/setup.out" 2>&1 || fail "setup.exe /S over the install failed"
+[ ! -e "$INSTALL/catalog-shipped.db" ] || fail "the reinstall took the shipped catalog for one the user changed"
+check_installed "$INSTALL" "$INSTALL_WIN"
+uninstall "$INSTALL"
+[ ! -e "$INSTALL" ] || fail "the uninstaller left the folder: $(listing_of "$INSTALL")"
+
+# --- The installer's default folder: the user's own local application data, no rights needed.
+new_case install-default
+wine reg delete 'HKCU\Software\Gavelry' /f > /dev/null 2>&1  # no folder remembered
 rm -rf "$DEFAULT" "$MENU"
 wine "$SETUP" /S > "$CASE_DIR/setup.out" 2>&1 || fail "setup.exe /S failed"
 check_installed "$DEFAULT" "$DEFAULT_WIN"

@@ -134,18 +134,16 @@ TEST(CategoryFile, LimitOf2000PerProgram) {
 
 TEST(CategoryFile, ListIndexToNumber) {
   LoadText("A 10\nB 20\nC 30\n");
+  // Item 0 is the blank: no category, whatever was chosen before.
   const struct {
-    CategoryVariant variant;
     int index;
     int32_t current;
     int32_t expected;
   } cases[] = {
-      {CATEGORY_LOTPAGE, 0, 99, 10},   {CATEGORY_LOTPAGE, 2, 99, 30},  {CATEGORY_LOTPAGE, -1, 99, 99},
-      {CATEGORY_LOTPAGE, 3, 99, 99},   {CATEGORY_LOTSCOPE, 0, 99, 0},  {CATEGORY_LOTSCOPE, 1, 99, 10},
-      {CATEGORY_LOTSCOPE, 3, 99, 30},  {CATEGORY_LOTSCOPE, -1, 99, 99}, {CATEGORY_LOTSCOPE, 4, 99, 99},
+      {0, 99, 0}, {1, 99, 10}, {3, 99, 30}, {-1, 99, 99}, {4, 99, 99},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(CategoryForListIndex(c.variant, c.index, c.current), c.expected) << c.variant << " " << c.index;
+    EXPECT_EQ(CategoryForListIndex(c.index, c.current), c.expected) << c.index;
   }
 }
 

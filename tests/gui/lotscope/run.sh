@@ -200,7 +200,7 @@ first="$(sed -n 1p <<<"$requests")"
 expect_in "first request" "query=$KEYWORD_UPPER&cobrandpartner=&minPrice=0.000000&maxPrice=10000000000000.000000&textonly=y&titleonly=y&SortProperty=MetaEndSort&maxRecordsReturned=500&maxRecordsPerPage=100&skip=0" "$first"
 expect_in "Max Price 20" "&maxPrice=20.000000&" "$(sed -n 2p <<<"$requests")"
 expect_in "Max Price emptied" "&maxPrice=0.000000&" "$(sed -n 3p <<<"$requests")"
-expect_in "Max Price 12.50 reads as 12" "&maxPrice=12.000000&" "$(sed -n 6p <<<"$requests")"
+expect_in "Max Price 12.50 reads as dollars and cents" "&maxPrice=12.500000&" "$(sed -n 6p <<<"$requests")"
 expect_in "Search Descriptions" "&titleonly=n&" "$(sed -n 6p <<<"$requests")"
 expect_in "Max Price emptied again" "&maxPrice=0.000000&textonly=y&titleonly=n&" "$(sed -n 7p <<<"$requests")"
 
@@ -244,20 +244,25 @@ expect_eq "the viewer's requests: the home page, then the two rows' items" "$(pr
   "GET /aw-cgi/eBayISAPI.dll?ViewItem&item=$(section rows | sed -n 1p | cut -f7) HTTP/1.1" \
   "GET /aw-cgi/eBayISAPI.dll?ViewItem&item=$(section rows | sed -n 6p | cut -f7) HTTP/1.1")" "$viewer_log"
 
-# --- Layout at a client height of 450, the splitter under real mouse drags, and Enter in every
-# control doing nothing (no search, no button, no mode switch, no closing).
+# --- Layout at a client height of 450, the splitter under real mouse drags, the category list's
+# field and list heights through resizes, and Enter in every control that is neither a box nor a
+# button doing nothing (no search, no mode switch, no closing).
 lotscope_case layout "$CATEGORY_2001"; drive < <(
-  printf '%s\n' 'start ${LOTSCOPE}' 'window "title:Gavelry (TM)" 30000' 'resize 718 450' 'echo == layout' \
+  printf '%s\n' 'start ${LOTSCOPE}' 'window "title:Gavelry (TM)" 30000' 'echo == dropped at start' 'print dropped id:${IDC_CATEGORY}' \
+    'resize 718 450' 'echo == layout' \
     'print rect id:${IDC_RESULTS}' 'print rect id:${IDC_VIEWER}' 'print rect class:msctls_statusbar32' 'print rect id:${IDC_CATEGORY}' \
     'echo == drag' 'mouse-drag main 300 270 320' 'print rect id:${IDC_RESULTS}' 'print rect id:${IDC_VIEWER}' \
     'echo == no button' 'mouse-move main 300 320' 'mouse-move main 300 300' 'print rect id:${IDC_RESULTS}' \
     'echo == to the top limit' 'mouse-drag main 300 320 200 2' 'print rect id:${IDC_RESULTS}' 'print rect id:${IDC_VIEWER}' \
     'echo == to the bottom limit' 'mouse-drag main 300 230 345 2' 'print rect id:${IDC_RESULTS}' 'print rect id:${IDC_VIEWER}' \
-    'echo == resized' 'resize 718 451' 'resize 718 450' 'print rect id:${IDC_RESULTS}' 'echo == enter'
-  for id in IDC_LISTING_KIND IDC_CATEGORY IDC_MAX_HITS IDC_MAX_PRICE IDC_SELLER_RELIABILITY IDC_START_DATE IDC_END_DATE \
-    IDC_MINUTES_TO_END IDC_SEARCH_WITH_DATES IDC_SEARCH IDC_MODE IDC_STOP IDC_RESULTS; do echo "press id:\${$id} enter"; done
+    'echo == resized' 'resize 718 451' 'resize 718 450' 'print rect id:${IDC_RESULTS}' \
+    'echo == dropped after resizes' 'print dropped id:${IDC_CATEGORY}' 'resize 500 300' 'print dropped id:${IDC_CATEGORY}' \
+    'resize 718 450' 'echo == enter'
+  for id in IDC_LISTING_KIND IDC_CATEGORY IDC_START_DATE IDC_END_DATE IDC_SEARCH_WITH_DATES IDC_RESULTS; do
+    echo "press id:\${$id} enter"
+  done
   printf '%s\n' 'click id:${IDC_MODE}'
-  for id in IDC_KEYWORDS IDC_SEARCH_DESCRIPTIONS; do echo "press id:\${$id} enter"; done
+  for id in IDC_SEARCH_DESCRIPTIONS; do echo "press id:\${$id} enter"; done
   printf '%s\n' 'expect-no-error 1000' 'print status' 'print text id:${IDC_MODE}' 'print checked id:${IDC_SEARCH_WITH_DATES}' \
     'print checked id:${IDC_SEARCH_DESCRIPTIONS}' 'echo == end' 'command ${ID_FILE_EXIT}' 'wait-exit 15000'
 )
@@ -268,13 +273,60 @@ expect_eq "moving over the band without the button moves nothing" "0 120 718 192
 expect_eq "the band stops before the list would keep 100 pixels or less" "$(printf '0 120 718 102\n0 237 718 193')" "$(section 'to the top limit')"
 expect_eq "the band stops before the viewer would keep 95 pixels or less" "$(printf '0 120 718 198\n0 333 718 97')" "$(section 'to the bottom limit')"
 expect_eq "a size change lays out afresh" "0 120 718 142" "$(section resized)"
-expect_eq "Enter does nothing" "$(printf '\nCategory Search\n0\n0')" "$(section enter)"
+expect_eq "Enter outside the boxes and buttons does nothing" "$(printf '\nCategory Search\n0\n0')" "$(section enter)"
+# The field keeps the height the system gave it at start (the layout's 12 is its place), and the
+# list below it keeps room for ten rows or more.
+read -r field0 dropped0 row0 <<< "$(section 'dropped at start')"
+[ "${field0:-0}" -gt 12 ] && [ "$dropped0" -ge $((field0 + 10 * row0)) ] ||
+  fail "category list at start: field, field and list, row: $(section 'dropped at start')"
+while read -r field dropped row; do
+  expect_eq "category field after a resize" "$field0" "$field"
+  [ "$dropped" -ge $((field + 10 * row)) ] || fail "category list after a resize: $dropped high for rows of $row"
+done <<< "$(section 'dropped after resizes')"
 
 # --- Against the scripted server: Stop, Search during a search, an item page cut at its limit
 # with a late rest, closing during a search, and a refused connection.
 CLI_CASES="$GAVELRY_ROOT/tests/lotquery/cli/search_cases"
 # The viewer's home page stays with the site, so that only the engine talks to the scripted server.
 export GAVELRY_HOME_URL="http://$SITE_HOST/"
+# --- The keyboard against the scripted server, with real keys: Enter in the boxes starts the
+# search of the mode shown (Search is the default button) with the value of the box that has the
+# focus, and Max Price takes dollars and cents.
+lotscope_case enter "$CATEGORY_2001"; start_wire_case "$HERE/cases/prices.case"; drive < <(
+  printf '%s\n' 'start ${LOTSCOPE}' 'window "title:Gavelry (TM)" 30000' 'click id:${IDC_MODE}' 'set-text id:${IDC_KEYWORDS} vase' \
+    'press id:${IDC_KEYWORDS} enter' 'wait-status "End of search" 20000' \
+    'mouse-click id:${IDC_MAX_PRICE}' 'type 5.99' 'key enter' 'wait-status "End of search" 20000' 'echo == priced' \
+    'print text id:${IDC_MAX_PRICE}' 'print rows id:${IDC_RESULTS}' 'echo == end' \
+    'set-text id:${IDC_MAX_HITS} ""' 'mouse-click id:${IDC_MAX_HITS}' 'type 2' 'key enter' 'wait-status "End of search" 20000' \
+    'click id:${IDC_MODE}' 'select id:${IDC_CATEGORY} 1' 'press id:${IDC_SELLER_RELIABILITY} enter' 'wait-status "End of search" 20000' \
+    'echo == listed' 'print rows id:${IDC_RESULTS}' 'echo == end' 'command ${ID_FILE_EXIT}' 'wait-exit 15000')
+stop_wire_case
+results='GET /cgi-bin/texis/ebay/results.html?query=vase&cobrandpartner=&minPrice=0.000000&maxPrice=%s&textonly=y&titleonly=y&SortProperty=MetaEndSort&maxRecordsReturned=%s&maxRecordsPerPage=100&skip=0\\n'
+expect_eq "Enter in the boxes: keyword searches with the box's values" "$(printf "$results\n" 10000000000000.000000 100 5.990000 100 5.990000 2)" \
+  "$(grep -F 'results.html' "$CASE_DIR/requests")"
+expect_eq "Max Price 5.99 keeps the \$5.95 and \$5.99 items" "$(printf '5.99\nUnder\nAt')" "$(section priced | cut -f1)"
+expect_eq "Enter in category mode lists the category" "$(printf 'Under\nAt')" "$(section listed | cut -f1)"
+expect_in "Enter in category mode: the listing request" "GET /aw/listings/" "$(grep -F 'listings' "$CASE_DIR/requests" | head -n 1)"
+
+# The number boxes take typed digits only; a Max Hits text without a number (pasted) keeps the
+# count, and the box shows it again.
+lotscope_case number-boxes "$CATEGORY_2001"; drive < <(
+  printf '%s\n' 'start ${LOTSCOPE}' 'window "title:Gavelry (TM)" 30000' 'click id:${IDC_MODE}' \
+    'set-text id:${IDC_MAX_HITS} ""' 'mouse-click id:${IDC_MAX_HITS}' 'type a2b' 'mouse-click id:${IDC_SELLER_RELIABILITY}' 'type x7.' \
+    'mouse-click id:${IDC_MINUTES_TO_END}' 'type -90' 'mouse-click id:${IDC_KEYWORDS}' 'echo == digits' 'print text id:${IDC_MAX_HITS}' \
+    'print text id:${IDC_SELLER_RELIABILITY}' 'print text id:${IDC_MINUTES_TO_END}' 'echo == end' \
+    'set-text id:${IDC_MAX_HITS} ""' 'clipboard abc' 'mouse-click id:${IDC_MAX_HITS}' 'key ctrl+v' 'mouse-click id:${IDC_KEYWORDS}' \
+    'echo == kept' 'print text id:${IDC_MAX_HITS}' 'print status' 'echo == end' 'command ${ID_FILE_EXIT}' 'wait-exit 15000')
+expect_eq "the number boxes take digits only" "$(printf '2\n7\n90')" "$(section digits)"
+expect_eq "a Max Hits text without a number keeps the count" "$(printf '2\nMax Hits takes a whole number: kept 2')" "$(section kept)"
+
+# The menus by Alt and their letters: Help's About, File's Exit.
+lotscope_case menu-keys "$CATEGORY_2001"; drive < <(
+  printf '%s\n' 'start ${LOTSCOPE}' 'window "title:Gavelry (TM)" 30000' 'focus id:${IDC_MAX_HITS}' \
+    'key alt+h' 'key a' 'window title:Gavelry 10000' 'key escape' 'wait-gone title:Gavelry 5000' 'window "title:Gavelry (TM)" 5000' \
+    'focus id:${IDC_MAX_HITS}' 'key alt+f' 'key x' 'wait-exit 15000')
+expect_in "Alt+H, a opens the About box; Alt+F, x: the File menu's Exit ends the program" "exit 0" "$(tr -d '\r' < "$CASE_DIR/drive.out")"
+
 lotscope_case stop "$CATEGORY_2001"; start_wire_case "$CLI_CASES/hold_second_item.case"; drive < <(printf '%s\n' 'start ${LOTSCOPE}' 'window "title:Gavelry (TM)" 30000' \
   'click id:${IDC_MODE}' 'set-text id:${IDC_KEYWORDS} vase' 'click id:${IDC_SEARCH}' 'wait-status "Waiting for the server to respond...(1/2)" 20000' \
   'click id:${IDC_STOP}' 'expect-status "Search stopped."' 'sleep 1000' 'echo == rows' 'print rows id:${IDC_RESULTS}' 'echo == end' \

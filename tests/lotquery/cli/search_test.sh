@@ -22,7 +22,8 @@ start_server two_items.case
 lotquery --format tsv blue vase
 stop_server
 expect_eq "tsv exit" 0 "$status"
-expect_eq "tsv output" "$(printf 'itemNumber\ttitle\tprice\tbids\tminutesLeft\tendDate\tfeedback\n11\tBlue vase \xe2\x80\x9csigned\xe2\x80\x9d\t1234.50\t12\t3180\t20011220\t57\n12\tGreen jug\t7.00\t0\t45\t20011219\t3')" "$(cat "$tmp/out")"
+# (The line ends are checked byte by byte below; here the text of the lines.)
+expect_eq "tsv output" "$(printf 'itemNumber\ttitle\tprice\tbids\tminutesLeft\tendDate\tfeedback\n11\tBlue vase \xe2\x80\x9csigned\xe2\x80\x9d\t1234.50\t12\t3180\t20011220\t57\n12\tGreen jug\t7.00\t0\t45\t20011219\t3')" "$(tr -d '\r' < "$tmp/out")"
 expect_eq "request lines" "$(printf '%s\n' \
   'GET /cgi-bin/texis/ebay/results.html?query=blue+vase&cobrandpartner=&minPrice=0.000000&maxPrice=10000000000000.000000&textonly=y&titleonly=y&SortProperty=MetaEndSort&maxRecordsReturned=200&maxRecordsPerPage=100&skip=0\n' \
   'GET /aw-cgi/eBayISAPI.dll?ViewItem&item=11\n' 'GET /aw-cgi/eBayISAPI.dll?ViewItem&item=12\n')" "$(cat "$tmp/requests")"
@@ -32,7 +33,7 @@ start_server two_items.case
 lotquery --format json --max-price 100 --flavor lotscope --descriptions "AT&T" 100%
 stop_server
 expect_eq "json exit" 0 "$status"
-expect_eq "json output" '{"title": "Green jug", "price": 7, "bids": 0, "itemNumber": 12, "minutesLeft": 45, "endDate": 20011219, "feedback": 3}' "$(cat "$tmp/out")"
+expect_eq "json output" '{"title": "Green jug", "price": 7, "bids": 0, "itemNumber": 12, "minutesLeft": 45, "endDate": 20011219, "feedback": 3}' "$(tr -d '\r' < "$tmp/out")"
 expect_has "lotscope request" 'query=AT%26T+100%25&cobrandpartner=&minPrice=0.000000&maxPrice=100.000000&textonly=y&titleonly=n&SortProperty=MetaEndSort&maxRecordsReturned=100&' "$tmp/requests"
 
 # table: aligned columns with the list's own cell texts.
@@ -225,6 +226,83 @@ start_server control_title.case
 lotquery --format tsv vase
 stop_server
 expect_has "control bytes replaced" "$(printf '11\tVase\xef\xbf\xbd]0;owned\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd end\t')" "$tmp/out"
+
+# Line ends, byte by byte: on Windows every format ends its lines with CRLF, as its text files do;
+# natively with LF, but csv, which has CRLF everywhere (RFC 4180). No other CR, and no escape byte.
+for format in table tsv csv json; do
+  start_server two_items.case
+  lotquery --format "$format" vase
+  stop_server
+  expect_eq "$format line ends: exit" 0 "$status"
+  lines="$([ "$format" = json ] && echo 2 || echo 3)"
+  expect_eq "$format line ends: lines" "$lines" "$(wc -l < "$tmp/out" | tr -d ' ')"
+  expect_eq "$format line ends: the file ends with its last line's end" "0a" "$(tail -c 1 "$tmp/out" | od -An -tx1 | tr -d ' ')"
+  crlf="$([ ${#RUNNER[@]} -gt 0 ] || [ "$format" = csv ] && echo "$lines" || echo 0)"
+  expect_eq "$format line ends: lines ending in CRLF" "$crlf" "$(grep -c $'\r$' "$tmp/out")"
+  expect_eq "$format line ends: no other CR" 0 "$(sed 's/\r$//' "$tmp/out" | grep -c $'\r')"
+  if LC_ALL=C grep -q $'\x1b' "$tmp/out"; then fail "$format: an escape byte in the output"; od -c "$tmp/out" >&2; fi
+done
+# The progress line goes to a console only: a file of standard error holds the summary alone.
+start_server two_items.case
+lotquery vase
+stop_server
+expect_eq "standard error in a file: the summary line alone" "2 items shown, 2 item pages read (0 without a title)" \
+  "$(tr -d '\r' < "$tmp/err" | sed 's/ in [0-9.]* s$//')"
+
+# The table of a search with long titles to a file: whole rows; and cut to 79 columns, what a
+# console or terminal 80 columns wide shows of it (the titles cut, never the columns before them).
+start_server long_titles.case
+lotquery --format table vase
+stop_server
+expect_has "a file: the title whole" "Antique Weller Vase L@@K signed and dated, from a house clearance in Zanesville" "$tmp/out"
+cut -c 1-79 < "$tmp/out" | tr -d '\r' | sed 's/ *$//' > "$tmp/cut"
+
+# Natively, what a terminal receives: the progress line drawn with carriage returns and blanks, no
+# escape byte, and once a terminal has applied the carriage returns, the rows and the summary
+# alone, with no trace of the progress line. script(1) gives lotquery a terminal (80 columns,
+# as it has no size of its own here).
+if [ ${#RUNNER[@]} -eq 0 ]; then
+  start_server long_titles.case
+  script -qec "'$LOTQUERY' vase" /dev/null > "$tmp/terminal" 2>&1 < /dev/null
+  stop_server
+  if LC_ALL=C grep -q $'\x1b' "$tmp/terminal"; then fail "terminal: an escape byte"; od -c "$tmp/terminal" | head -n 20 >&2; fi
+  expect_has "terminal: the progress line shown" "Waiting for the server to respond" "$tmp/terminal"
+  # Each line as a terminal shows it: what follows a carriage return is written over what precedes.
+  LC_ALL=C awk '{
+      sub(/\r$/, ""); n = split($0, part, "\r"); shown = ""
+      for (i = 1; i <= n; i++) shown = length(part[i]) >= length(shown) ? part[i] : part[i] substr(shown, length(part[i]) + 1)
+      sub(/ +$/, "", shown); print shown
+    }' "$tmp/terminal" > "$tmp/terminal.shown"
+  expect_eq "terminal: the rows within 79 columns and the summary, nothing of the progress line" \
+    "$(cat "$tmp/cut"; echo "3 items shown, 3 item pages read (0 without a title)")" \
+    "$(sed 's/ in [0-9.]* s$//' "$tmp/terminal.shown")"
+fi
+
+# What a Windows console 80 columns wide shows of a search: the table's rows within 79 columns (the
+# long titles cut, the short one whole), the progress line gone without a trace, and no escape byte
+# or "[K" on the screen. console_screen.exe runs lotquery.exe in a console of its own and reads the
+# console's screen buffer back.
+if [ "${RUNNER[0]:-}" = wine ]; then
+  screen_exe="$(dirname "$LOTQUERY")/console_screen.exe"
+  if [ ! -f "$screen_exe" ]; then
+    fail "console_screen.exe is missing beside lotquery.exe: $screen_exe"
+  else
+    start_server long_titles.case
+    "${RUNNER[@]}" "$screen_exe" "$(winepath -w "$tmp/screen")" 80 "$(winepath -w "$LOTQUERY") vase" > "$tmp/screen.out" 2>&1 ||
+      fail "console_screen.exe: $(tail -n 3 "$tmp/screen.out")"
+    stop_server
+    expect_eq "console: lotquery.exe's exit" "exit 0" "$(tail -n 1 "$tmp/screen")"
+    sed '$d' "$tmp/screen" > "$tmp/screen.text"
+    if LC_ALL=C grep -q $'\x1b' "$tmp/screen.text" || grep -qF '[K' "$tmp/screen.text"; then
+      fail "console: an escape sequence on the screen"; od -c "$tmp/screen.text" | head -n 20 >&2
+    fi
+    expect_eq "console: the widest line" 79 "$(LC_ALL=C awk '{ if (length($0) > w) w = length($0) } END { print w }' "$tmp/screen.text")"
+    expect_eq "console: the table's rows, cut to 79 columns, and the summary" \
+      "$(cat "$tmp/cut"; echo "3 items shown, 3 item pages read (0 without a title)")" \
+      "$(sed 's/ in [0-9.]* s$//' "$tmp/screen.text")"
+    expect_has "console: a short title whole" "  Vase" "$tmp/screen.text"
+  fi
+fi
 
 lotquery --version
 expect_eq "version exit" 0 "$status"

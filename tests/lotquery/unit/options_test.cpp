@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -305,6 +306,55 @@ TEST_F(CategoryNames, MissingFileSaysWhichFileAndWhy) {
 
 ItemResult Item(const char* title, float price) { return {const_cast<char*>(title), price, 3, 11, 45, 20011220, 57}; }
 
+// The line end of text files on the system the tests run on.
+#ifdef _WIN32
+const std::string EOL = "\r\n";
+#else
+const std::string EOL = "\n";
+#endif
+
+// Every line of every format ends as the system's text files do (csv with CRLF everywhere), and
+// no bare LF is left inside a line of a Windows file.
+TEST(LotqueryOutput, LinesEndAsTheSystemsTextFiles) {
+  for (OutputFormat format : {FORMAT_TABLE, FORMAT_TSV, FORMAT_CSV, FORMAT_JSON}) {
+    std::string end = format == FORMAT_CSV ? "\r\n" : EOL;
+    EXPECT_EQ(ResultLineEnd(format), end) << format;
+    std::string line = ResultLine(format, Item("Blue vase", 7.5f));
+    EXPECT_EQ(line.substr(line.size() - end.size()), end) << format;
+    EXPECT_EQ(line.find('\n'), line.size() - 1) << format;
+    std::string header = ResultHeader(format);
+    if (format != FORMAT_JSON) {
+      EXPECT_EQ(header.substr(header.size() - end.size()), end) << format;
+    }
+  }
+}
+
+// On a console the table's rows end before its last column: the title is cut, the columns before
+// it kept, and a title that fits is left whole. A file or a pipe (no room given) gets whole titles;
+// a console too narrow for a few letters of the title lets the row wrap rather than cut it away.
+TEST(LotqueryOutput, TableRowsFitTheConsole) {
+  const char* title = "Antique Weller Vase L@@K, signed and dated, from a house clearance";
+  for (int columns : {80, 100, 132}) {
+    size_t room = TableTitleRoom(columns);
+    std::string row = ResultLine(FORMAT_TABLE, Item(title, 7.5f), room);
+    std::string body = row.substr(0, row.size() - EOL.size());
+    EXPECT_EQ(body.size(), static_cast<size_t>(columns - 1)) << columns;
+    EXPECT_EQ(body.substr(body.size() - room), std::string(title).substr(0, room)) << columns;
+    EXPECT_EQ(ResultLine(FORMAT_TABLE, Item("Vase", 7.5f), room), ResultLine(FORMAT_TABLE, Item("Vase", 7.5f))) << columns;
+  }
+  EXPECT_EQ(TableTitleRoom(0), 0u);
+  EXPECT_EQ(TableTitleRoom(60), 0u);
+  std::string whole = ResultLine(FORMAT_TABLE, Item(title, 7.5f), 0);
+  EXPECT_NE(whole.find(std::string(title) + EOL), std::string::npos);
+  // A cut falls between characters: "é" is two bytes in UTF-8 and is kept whole or left out.
+  size_t room = TableTitleRoom(80);
+  std::string accented(room - 1, 'a');
+  accented += "\xe9\xe9";  // Windows-1252 é é
+  std::string row = ResultLine(FORMAT_TABLE, Item(accented.c_str(), 7.5f), room);
+  std::string tail = "  " + std::string(room - 1, 'a') + EOL;
+  EXPECT_EQ(row.substr(row.size() - tail.size()), tail);
+}
+
 TEST(LotqueryOutput, CsvFollowsRfc4180) {
   EXPECT_EQ(ResultHeader(FORMAT_CSV), "itemNumber,title,price,bids,minutesLeft,endDate,feedback\r\n");
   const struct {
@@ -327,17 +377,17 @@ TEST(LotqueryOutput, JsonHasNoInfinityOrNan) {
   const float big = std::numeric_limits<float>::infinity();
   EXPECT_EQ(ResultLine(FORMAT_JSON, Item("Vase", big)),
             "{\"title\": \"Vase\", \"price\": null, \"bids\": 3, \"itemNumber\": 11, \"minutesLeft\": 45, "
-            "\"endDate\": 20011220, \"feedback\": 57}\n");
+            "\"endDate\": 20011220, \"feedback\": 57}" + EOL);
   EXPECT_NE(ResultLine(FORMAT_JSON, Item("Vase", std::nanf(""))).find("\"price\": null,"), std::string::npos);
   EXPECT_NE(ResultLine(FORMAT_JSON, Item("Vase", 1234.5f)).find("\"price\": 1234.5,"), std::string::npos);
 }
 
 TEST(LotqueryOutput, TableHeadsTheFeedbackColumnFeedback) {
   std::string header = ResultHeader(FORMAT_TABLE);
-  EXPECT_NE(header.find(" Feedback  Title\n"), std::string::npos) << header;
+  EXPECT_NE(header.find(" Feedback  Title" + EOL), std::string::npos) << header;
   EXPECT_EQ(header.find("Seller"), std::string::npos);
   std::string row = ResultLine(FORMAT_TABLE, Item("Vase", 7.0f));
-  EXPECT_EQ(row.find("      57  Vase\n"), header.find("Feedback  Title")) << row;  // the same column
+  EXPECT_EQ(row.find("      57  Vase" + EOL), header.find("Feedback  Title")) << row;  // the same column
 }
 
 // Control bytes in a title from the site (ESC starting a terminal sequence, 0x01, DEL, the C1
@@ -347,19 +397,19 @@ TEST(LotqueryOutput, ControlBytesFromTheSiteAreReplaced) {
   const std::string R = "\xef\xbf\xbd";  // U+FFFD
   const char* title = "A\x1b]0;owned\x07 B\x01\x7f\x9d\x81\x8d\x8f\x90 \x80";
   const std::string shown = "A" + R + "]0;owned" + R + " B" + R + R + R + R + R + R + R + " \xe2\x82\xac";
-  EXPECT_EQ(ResultLine(FORMAT_TSV, Item(title, 7.5f)), "11\t" + shown + "\t7.50\t3\t45\t20011220\t57\n");
+  EXPECT_EQ(ResultLine(FORMAT_TSV, Item(title, 7.5f)), "11\t" + shown + "\t7.50\t3\t45\t20011220\t57" + EOL);
   EXPECT_EQ(ResultLine(FORMAT_CSV, Item(title, 7.5f)), "11," + shown + ",7.50,3,45,20011220,57\r\n");
   std::string row = ResultLine(FORMAT_TABLE, Item(title, 7.5f));
-  EXPECT_EQ(row.substr(row.size() - shown.size() - 1), shown + "\n");
+  EXPECT_EQ(row.substr(row.size() - shown.size() - EOL.size()), shown + EOL);
   for (OutputFormat format : {FORMAT_TSV, FORMAT_CSV, FORMAT_TABLE, FORMAT_JSON}) {
     std::string line = ResultLine(format, Item(title, 7.5f));
-    for (unsigned char c : line.substr(0, line.size() - 1)) {
+    for (unsigned char c : line.substr(0, line.size() - std::strlen(ResultLineEnd(format)))) {
       EXPECT_FALSE((c < 0x20 && c != '\r' && c != '\t') || c == 0x7f) << "format " << format << ": byte " << int(c);
     }
     EXPECT_EQ(line.find("\xc2\x9d"), std::string::npos) << "format " << format << ": a C1 control";
   }
   // Tab and line breaks keep their treatment: blanks in tsv and the table, quoted in csv.
-  EXPECT_EQ(ResultLine(FORMAT_TSV, Item("a\tb\nc", 7.5f)), "11\ta b c\t7.50\t3\t45\t20011220\t57\n");
+  EXPECT_EQ(ResultLine(FORMAT_TSV, Item("a\tb\nc", 7.5f)), "11\ta b c\t7.50\t3\t45\t20011220\t57" + EOL);
 }
 
 TEST(LotqueryOutput, ErrorsAreOneLine) {

@@ -5,8 +5,9 @@ drive <<'GD'
 start ${LOTPAGE}
 window "class:SEARCH ENGINE"
 expect text main "Gavelry(TM) v1.0"
-expect menu "Keyword Search=2000\tCategory Search=2001\tHelp=10000"
-expect items id:${ID_CATEGORY} "Antiques\nBooks\nCoins"
+expect menu "&Keyword Search=2000\t&Category Search=2001\t&Help=10000"
+# A blank first entry, no category, selected at start; the file's names follow it.
+expect items id:${ID_CATEGORY} "\nAntiques\nBooks\nCoins"
 expect selection id:${ID_CATEGORY} 0
 expect items id:${ID_LISTING_KIND} "Ending Today\nNew Today\nList all items\nGoing Going Gone\nCompleted"
 expect selection id:${ID_LISTING_KIND} 0

@@ -5,13 +5,15 @@ entries() { local i; for ((i = 0; i < $1; i++)); do printf 'Cat%d %d\n' "$i" "$(
 for count in missing 2000 2001 2005; do
   lotpage_case "category_$count"
   [ "$count" = missing ] || entries "$count" > "$CASE_DIR/category"
+  # The blank first entry is there and selected whatever the file gave.
   if [ "$count" = missing ]; then
-    error='expect-error "Could not load the category file"'; items=0; selection=-1
+    error='expect-error "Could not load the category file"'; items=0
   elif [ "$count" = 2000 ]; then
-    error=''; items=2000; selection=0
+    error=''; items=2000
   else
-    error='expect-error "Maximum supported categories are 2000"'; items=2000; selection=0
+    error='expect-error "Maximum supported categories are 2000"'; items=2000
   fi
+  selection=0
   drive <<GD
 start \${LOTPAGE}
 $error
@@ -23,6 +25,7 @@ close
 wait-exit
 GD
   expect_eq "$count entries: list items" "$items" "$(grep -c '^Cat' "$CASE_DIR/drive.out")"
+  expect_eq "$count entries: the blank first item" "" "$(tr -d '\r' < "$CASE_DIR/drive.out" | head -n 1)"
   [ "$count" = missing ] || expect_eq "$count entries: last item" "Cat1999" "$(grep '^Cat' "$CASE_DIR/drive.out" | tail -n 1)"
 done
 
@@ -34,13 +37,10 @@ export LONG_NAME="${long:0:255}"
 drive <<'GD'
 start ${LOTPAGE}
 window "class:SEARCH ENGINE"
-expect items id:${ID_CATEGORY} "Octal\nHex\nDecimal\nAntique\nToys\n${LONG_NAME}\nAfter"
-# Right after start-up the list shows its first entry, but no category is chosen yet.
+expect items id:${ID_CATEGORY} "\nOctal\nHex\nDecimal\nAntique\nToys\n${LONG_NAME}\nAfter"
+# Right after start-up the list shows its blank entry: no category is chosen.
 click text:Search
 expect-error "Please pick a specific category for the search"
-select id:${ID_CATEGORY} 0
-click text:Search
-wait-status "End of search"
 select id:${ID_CATEGORY} 1
 click text:Search
 wait-status "End of search"
@@ -54,6 +54,9 @@ select id:${ID_CATEGORY} 4
 click text:Search
 wait-status "End of search"
 select id:${ID_CATEGORY} 5
+click text:Search
+wait-status "End of search"
+select id:${ID_CATEGORY} 6
 click text:Search
 wait-status "End of search"
 close

@@ -22,7 +22,7 @@ enter id:${ID_MAX_HITS} 0
 click text:Search
 wait-status "End of search"
 enter id:${ID_MAX_HITS} 200
-select id:${ID_CATEGORY} 1
+select id:${ID_CATEGORY} 2
 enter id:${ID_KEYWORDS} ""
 click text:Search
 wait-status "End of search"
@@ -52,7 +52,7 @@ select id:${ID_LISTING_KIND} text:Completed
 click text:Search
 wait-status "End of search"
 select id:${ID_LISTING_KIND} 0
-select id:${ID_CATEGORY} 0
+select id:${ID_CATEGORY} 1
 click text:Search
 wait-status "End of search"
 close

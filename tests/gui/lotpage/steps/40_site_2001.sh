@@ -5,8 +5,9 @@ catalog_2001
 DB="$CATALOG_2001"
 "$LINUX_BIN/lotsite" categories --db "$DB" > "$CASE_DIR/category"
 KEYWORD="$("$LINUX_BIN/catalog_expect" "$DB" "$NOW_2001" pick 8)" || { echo "FAIL: no keyword in the 2001 data" >&2; exit 1; }
-read -r CATEGORY_INDEX CATEGORY_NUMBER < <("$LINUX_BIN/catalog_expect" "$DB" "$NOW_2001" pick-category "$CASE_DIR/category")
+read -r CATEGORY_ENTRY CATEGORY_NUMBER < <("$LINUX_BIN/catalog_expect" "$DB" "$NOW_2001" pick-category "$CASE_DIR/category")
 [ -n "${CATEGORY_NUMBER:-}" ] || { echo "FAIL: no category of 20 to 80 open items" >&2; exit 1; }
+CATEGORY_INDEX=$((CATEGORY_ENTRY + 1))  # the list's blank first item comes before the entries
 "$LINUX_BIN/catalog_expect" "$DB" "$NOW_2001" keyword "$KEYWORD" > "$CASE_DIR/keyword.expected"
 "$LINUX_BIN/catalog_expect" "$DB" "$NOW_2001" listing "$CATEGORY_NUMBER" > "$CASE_DIR/listing.expected"
 start_lotsite "$DB" --clock "$CLOCK_2001"

@@ -51,7 +51,7 @@ click "text:Keyword Search"
 click text:Search
 expect-error "COULD NOT CONNECT TO THE SERVER. SERVER MAYBE BUSY OR DOWN \r\n Try again later"
 expect-no-error
-select id:${ID_CATEGORY} 0
+select id:${ID_CATEGORY} 1
 click "text:Category Search"
 click text:Search
 expect-error "COULD NOT CONNECT TO THE SERVER. SERVER MAYBE BUSY OR DOWN \r\n Try again later"
