@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "page_health.h"
+#include "health/page_health.h"
 #include "scrape/item_page.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "fuzz_input.h"
-#include "http_session.h"
-#include "router.h"
+#include "http/http_session.h"
+#include "pages/router.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The auction file reader: any bytes as an auction file; every item it hands on is within the
 // catalog's bounds, whatever the file holds, and the amount and text conversions keep theirs.
-#include "catalog.h"
-#include "cp1252.h"
+#include "catalog/catalog.h"
+#include "windows1252.h"
 #include "fuzz_input.h"
-#include "xml_import.h"
+#include "loaders/xml_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput input(data, size);
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   int64_t cents = -1;
   if (ParseDollars(amount, cents)) FUZZ_CHECK(cents >= 0 && cents <= 100000000000LL * 100 + 99);
-  std::string converted = Utf8ToCp1252(text);
+  std::string converted = Windows1252FromUtf8(text);
   FUZZ_CHECK(converted.size() <= text.size());
 
   int taken = 0;

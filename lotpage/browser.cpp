@@ -3,7 +3,7 @@
 
 #include <shellapi.h>
 
-#include "frontend.h"
+#include "engine.h"
 
 int OpenInBrowser(HWND owner, const char* target) {
   HINSTANCE result = ShellExecuteA(owner, nullptr, target, nullptr, nullptr, SW_SHOW);

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "control_table.h"
-#include "frontend.h"
+#include "engine.h"
 #include "layout.h"
 #include "paint_hold.h"
 

@@ -3,10 +3,9 @@
 
 #include <commctrl.h>
 
-#include "frontend.h"
+#include "engine.h"
 #include "keyboard.h"
 #include "message_order.h"
-#include "search/hosts.h"
 
 ProgramState program;
 

@@ -5,11 +5,9 @@
 #include <commctrl.h>
 
 #include "cell_text.h"
-#include "frontend.h"
+#include "engine.h"
 #include "layout.h"
 #include "paint_hold.h"
-#include "search/hosts.h"
-#include "search/run_state.h"
 
 namespace {
 

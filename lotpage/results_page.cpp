@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frontend.h"
-#include "search/hosts.h"
-#include "search/run_state.h"
+#include "engine.h"
 #include "string_printf.h"
 
 namespace {

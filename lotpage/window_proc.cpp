@@ -8,19 +8,9 @@
 #include <string>
 
 #include "category_file.h"
+#include "engine.h"
 #include "error_box.h"
-#include "frontend.h"
 #include "results_page.h"
-#include "scrape/scanners.h"
-#include "search/dispatch.h"
-#include "search/engine_setup.h"
-#include "search/flavour.h"
-#include "search/keyword_search.h"
-#include "search/listings.h"
-#include "search/run_state.h"
-#include "search/search_start.h"
-#include "search/setting_rules.h"
-#include "search/settings.h"
 
 namespace {
 
@@ -57,7 +47,7 @@ void OnCreate(HWND window) {
   if (!CreateControls(window)) ShowError("Creating components for display.Windows error");
   ApplySearchMode();
   // Networking, the lotpage defaults and the run's blocks; a failure has shown its own box.
-  StartEngine(FLAVOUR_LOTPAGE);
+  StartEngine(PROGRAM_LOTPAGE);
   if (program.controls[ROW_MAX_HITS]) {
     SetWindowTextA(program.controls[ROW_MAX_HITS], std::to_string(LOTPAGE_DEFAULT_HITS).c_str());
   }

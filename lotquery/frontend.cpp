@@ -1,8 +1,8 @@
 // lotquery's front-end operations: they hand each call to the running command's reporter.
 #include <cstdio>
 
-#include "frontend.h"
-#include "reporter.h"
+#include "engine.h"
+#include "output/reporter.h"
 
 namespace {
 

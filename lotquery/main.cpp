@@ -11,7 +11,7 @@
 #include <shellapi.h>
 #endif
 
-#include "saved_command.h"
+#include "saved/saved_commands.h"
 #include "scrape_command.h"
 #include "search_command.h"
 

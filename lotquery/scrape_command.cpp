@@ -7,12 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "page_health.h"
+#include "health/page_health.h"
 #include "platform.h"
-#include "reporter.h"
-#include "scrape/item_page.h"
-#include "scrape/record_dump.h"
-#include "scrape/scanners.h"
+#include "output/reporter.h"
+#include "engine.h"
 
 namespace {
 

@@ -9,17 +9,11 @@
 #include <string>
 
 #include "event_window.h"
-#include "item_page_watch.h"
-#include "reporter.h"
-#include "search/connection.h"
-#include "search/dispatch.h"
-#include "search/engine_setup.h"
-#include "search/hosts.h"
-#include "search/keyword_search.h"
-#include "search/run_state.h"
-#include "search/settings.h"
-#include "search_options.h"
-#include "search_reporter.h"
+#include "health/item_page_watch.h"
+#include "output/reporter.h"
+#include "engine.h"
+#include "options/search_options.h"
+#include "output/search_reporter.h"
 
 namespace {
 
@@ -151,7 +145,7 @@ int RunSearch(SearchOptions options, SearchTap* tap, HealthReport* health) {
   SearchReporter reporter(options.format, options.trace);
   reporter.tap = tap;
   UseReporter(&reporter);
-  if (!StartEngine(options.flavour)) {
+  if (!StartEngine(options.program)) {
     if (!RunStateReady()) std::fprintf(stderr, "lotquery: not enough memory to start a search\n");
     StopEngine();
     UseReporter(nullptr);
@@ -177,14 +171,14 @@ int RunSearch(SearchOptions options, SearchTap* tap, HealthReport* health) {
     StopSearch();
     status = INTERRUPTED_STATUS + interrupted;  // what the shell shows for that signal
   } else if (end == LOOP_TIMED_OUT) {
-    CloseConnection();
+    EndSearchQuietly();
     char text[128];
     std::snprintf(text, sizeof text, "the server sent nothing for %g seconds; the search was stopped",
                   options.timeoutSeconds);
     reporter.OwnError(text);
     status = 1;
   } else if (end == LOOP_OUTPUT_CLOSED) {
-    CloseConnection();
+    EndSearchQuietly();
     status = 1;
   }
   reporter.EndProgressLine();

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "page_health.h"
-#include "search_options.h"
-#include "search_reporter.h"
+#include "health/page_health.h"
+#include "options/search_options.h"
+#include "output/search_reporter.h"
 
 int RunSearchCommandLine(int argc, char** argv);
 // A search stopped by a signal exits with this plus the signal's number (130 for Ctrl-C).

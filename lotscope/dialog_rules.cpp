@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "scrape/scanners.h"
+#include "engine.h"
 
 namespace {
 

@@ -3,9 +3,8 @@
 
 #include <commctrl.h>
 
-#include "frontend.h"
+#include "engine.h"
 #include "paint_hold.h"
-#include "search/run_state.h"
 
 namespace {
 

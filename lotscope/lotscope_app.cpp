@@ -1,12 +1,9 @@
 // CLotscopeApp: engine start-up before any window exists, the dialog run modally, the teardown.
 #include "lotscope_app.h"
 
-#include "frontend.h"
+#include "engine.h"
 #include "frontend_windows.h"
 #include "lotscope_dlg.h"
-#include "search/engine_setup.h"
-#include "search/hosts.h"
-#include "search/run_state.h"
 
 namespace {
 
@@ -29,7 +26,7 @@ CLotscopeApp theApp;
 CLotscopeApp::CLotscopeApp() {
   char problem[400];
   if (!LoadHostSettings(problem, sizeof problem)) ShowError(problem);
-  StartEngine(FLAVOUR_LOTSCOPE);
+  StartEngine(PROGRAM_LOTSCOPE);
   if (!RunStateReady()) ReportMissingBlocks();
 }
 

@@ -6,19 +6,11 @@
 #include "about_box.h"
 #include "category_file.h"
 #include "dialog_rules.h"
+#include "engine.h"
 #include "error_box.h"
-#include "frontend.h"
 #include "frontend_windows.h"
 #include "paint_hold.h"
 #include "resource.h"
-#include "search/dispatch.h"
-#include "search/flavour.h"
-#include "search/hosts.h"
-#include "search/keyword_search.h"
-#include "search/run_state.h"
-#include "search/search_start.h"
-#include "search/setting_rules.h"
-#include "search/settings.h"
 
 namespace {
 

@@ -6,9 +6,7 @@
 #include "paint_hold.h"
 #include "resource.h"
 #include "result_text.h"
-#include "search/dispatch.h"
-#include "search/hosts.h"
-#include "search/run_state.h"
+#include "engine.h"
 
 namespace {
 

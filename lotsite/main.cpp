@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "commands.h"
-#include "launch.h"
+#include "cli/commands.h"
+#include "cli/launch.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 // Inside the engine only: its GlobalAlloc, GlobalFree, socket, connect, send and WSAAsyncSelect calls
 // pass through the fault seam (fault_seam.h), which calls the system's own.
+// Included by platform.h alone, after the platform's own declarations; defined in fault_seam.cpp.
 #pragma once
-
-#include "fault_seam.h"
 
 HGLOBAL SeamGlobalAlloc(UINT flags, size_t bytes);
 HGLOBAL SeamGlobalFree(HGLOBAL block);

@@ -22,7 +22,7 @@
 #include "frontend.h"
 #include "search/connection.h"
 #include "search/dispatch.h"
-#include "search/flavour.h"
+#include "search/program_traits.h"
 #include "search/hosts.h"
 #include "search/item_loop.h"
 #include "search/run_state.h"
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_item_phase: cannot hold the client on processor %d\n", clientCpu);
     return 2;
   }
-  UseFlavour(FLAVOUR_LOTPAGE);
+  UseProgramTraits(PROGRAM_LOTPAGE);
   StartNetworking();  // before the server's first socket: Windows needs the library started
   PageServer server;
   server.processor = serverCpu;

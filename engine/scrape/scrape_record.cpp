@@ -15,9 +15,9 @@ namespace {
 bool InSlotRange(int32_t k) { return k >= 0 && k < SCRAPE_SLOTS; }
 
 // A token that names no set input string, or a slot outside 0..99, is simply not found.
-void Search(ScrapeRecord& record, const char* text, int32_t k) {
-  if (!InSlotRange(k) || record.strings[k] == nullptr) return;
-  FindToken(record.strings[k], text, record.cursor);
+ScrapeStepKind Search(ScrapeRecord& record, const char* text, int32_t k) {
+  if (!InSlotRange(k) || record.strings[k] == nullptr) return STEP_SEARCH_MISSED;
+  return FindToken(record.strings[k], text, record.cursor) ? STEP_SEARCH_FOUND : STEP_SEARCH_MISSED;
 }
 
 // Counters and written slot numbers past 99 still read and move the cursor; nothing is stored.
@@ -74,46 +74,53 @@ int RunScrapeCommandWatched(ScrapeRecord& record, ScrapeStepHook hook, void* con
   int32_t p = 0;
   while (p < length) {
     // The byte under the cursor is looked for only when someone watches: it costs a scan.
-    ScrapeStep step = {command[p], -1, record.cursor, hook ? ByteAtCursor(text, record.cursor) : '\0'};
+    ScrapeStep step = {command[p], STEP_UNKNOWN, -1, record.cursor, hook ? ByteAtCursor(text, record.cursor) : '\0'};
     switch (step.letter) {
       case 'S':
         step.slot = record.nextInput++;
-        Search(record, text, step.slot);
+        step.kind = Search(record, text, step.slot);
         ++p;
         break;
       case 's':
         step.slot = SlotOperand(command, p);
-        Search(record, text, step.slot);
+        step.kind = Search(record, text, step.slot);
         break;
       case 'C':
+        step.kind = STEP_TEXT;
         step.slot = record.nextOutput++;
         StoreString(record, step.slot, CaptureUntil(text, record.cursor, command[p + 1]));
         p += 2;
         break;
       case 'I':
+        step.kind = STEP_WHOLE_NUMBER;
         step.slot = record.nextInteger++;
         StoreInteger(record, step.slot, ReadInteger(text, record.cursor));
         ++p;
         break;
       case 'i':
+        step.kind = STEP_WHOLE_NUMBER;
         step.slot = SlotOperand(command, p);
         StoreInteger(record, step.slot, ReadInteger(text, record.cursor));
         break;
       case 'F':
+        step.kind = STEP_DECIMAL;
         step.slot = record.nextFloat++;
         StoreFloat(record, step.slot, ReadDecimal(text, record.cursor));
         ++p;
         break;
       case 'f':
+        step.kind = STEP_DECIMAL;
         step.slot = SlotOperand(command, p);
         StoreFloat(record, step.slot, ReadDecimal(text, record.cursor));
         break;
       case 'D':
+        step.kind = STEP_DURATION;
         step.slot = record.nextInteger++;
         StoreInteger(record, step.slot, ReadDuration(text, record.cursor));
         ++p;
         break;
       case 'Z':
+        step.kind = STEP_DATE;
         step.slot = record.nextInteger++;
         StoreInteger(record, step.slot, ReadDate(text, record.cursor));
         ++p;

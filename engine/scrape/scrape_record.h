@@ -25,12 +25,25 @@ extern ScrapeRecord scrapeRecord;
 void ClearScrapeRecord(ScrapeRecord& record);
 int RunScrapeCommand(ScrapeRecord& record);
 
-// One step of a run as the interpreter took it: its letter, the slot it used and where it began.
+// What a step did, and so which kind of slot its slot number counts.
+enum ScrapeStepKind {
+  STEP_UNKNOWN,        // a byte outside the table: nothing read or stored, slot -1
+  STEP_SEARCH_FOUND,   // a search found its marker (the input string in slot) and moved past it
+  STEP_SEARCH_MISSED,  // a search did not find its marker; the cursor stayed
+  STEP_TEXT,           // text captured into the output string of slot, counted from 0
+  STEP_DECIMAL,        // a decimal number into the float slot
+  STEP_WHOLE_NUMBER,   // a whole number into the integer slot
+  STEP_DURATION,       // a duration, in minutes, into the integer slot
+  STEP_DATE,           // a date (year * 10000 + month * 100 + day) into the integer slot
+};
+
+// One step of a run as the interpreter took it: its letter, what it did, the slot it used and
+// where it began.
 struct ScrapeStep {
   char letter;
-  // The input string searched for ("S", "s"), the output string filled, counted from 0 ("C"),
-  // the float slot ("F", "f") or the integer slot ("I", "i", "D", "Z"); -1 for a byte outside the
-  // table. As the command names or counts it, even when it lies outside 0..99.
+  ScrapeStepKind kind;
+  // The slot of the kind's table, as the command names or counts it, even when it lies outside
+  // 0..99 (and then nothing is stored); -1 for a byte outside the table.
   int32_t slot;
   int32_t cursorBefore;
   char byteBefore;  // the text's byte under the cursor before the step (ByteAtCursor)

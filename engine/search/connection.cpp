@@ -7,7 +7,7 @@
 
 #include "engine_texts.h"
 #include "frontend.h"
-#include "search/flavour.h"
+#include "search/program_traits.h"
 #include "search/run_state.h"
 
 namespace {
@@ -119,7 +119,7 @@ int OpenConnection(const char* host, int port) {
   if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     // Closed before the box: whatever runs inside it finds no half-made connection.
     closesocket(s);
-    ShowError(CurrentFlavour().connectMessage);
+    ShowError(CurrentProgram().connectMessage);
     return 0;
   }
   searchRun.connected = true;
@@ -133,7 +133,7 @@ int SendRequestLine(HWND window, const char* line, int kind, const char* errorFo
   int length = static_cast<int>(std::strlen(line));
   if (send(searchRun.socketHandle, line, length, 0) != length) {
     // A request that did not go out whole gets no reply: the search ends as at a failed connect.
-    if (CloseConnection()) ShowError(CurrentFlavour().connectMessage);
+    if (CloseConnection()) ShowError(CurrentProgram().connectMessage);
     return 0;
   }
   notifyWindow = window;

@@ -7,7 +7,7 @@
 #include "engine_texts.h"
 #include "frontend.h"
 #include "search/connection.h"
-#include "search/flavour.h"
+#include "search/program_traits.h"
 #include "search/item_loop.h"
 #include "search/keyword_search.h"
 #include "search/listings.h"
@@ -68,7 +68,7 @@ void OnClose(HWND window, int error) {
     }
   }
   if (!CloseConnection()) return;
-  if (CurrentFlavour().showsSocketClosed) ShowStatus(STATUS_SOCKET_CLOSED);
+  if (CurrentProgram().showsSocketClosed) ShowStatus(STATUS_SOCKET_CLOSED);
   searchRun.replyHandled = true;
   Dispatch(window);
 }
@@ -92,9 +92,11 @@ LRESULT CALLBACK SocketEventWindowProc(HWND window, UINT message, WPARAM wParam,
   return 0;
 }
 
+void EndSearchQuietly() { CloseConnection(); }
+
 void StopSearch() {
   // The mark first: whatever frame of the search is under way passes nothing on after this.
   ++searchRun.stopNumber;
   // A Search run inside the close came after this Stop, and its status stays.
-  if (CloseConnection()) ShowStatus(CurrentFlavour().stopText);
+  if (CloseConnection()) ShowStatus(CurrentProgram().stopText);
 }

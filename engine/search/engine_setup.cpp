@@ -10,8 +10,8 @@ bool networkingStarted = false;
 
 }  // namespace
 
-int StartEngine(Flavour flavour) {
-  UseFlavour(flavour);
+int StartEngine(ProgramKind program) {
+  UseProgramTraits(program);
   networkingStarted = StartNetworking() != 0;
   SetDefaultSettings();
   InitRunState();

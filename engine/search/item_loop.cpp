@@ -9,6 +9,7 @@
 #include "scrape/scrape_record.h"
 #include "search/connection.h"
 #include "search/hosts.h"
+#include "search/item_page_hook.h"
 #include "search/run_state.h"
 
 namespace {

@@ -13,11 +13,9 @@
 #include "search/settings.h"
 
 const char* ListingKindName(int kind) {
-  if (kind < 0 || kind >= LISTING_KIND_COUNT) {
-    ShowError(ERROR_LISTING_KIND_INVALID);
-    return nullptr;
-  }
-  return LISTING_PATH_WORDS[kind];
+  const char* word = ListingKindWord(kind);
+  if (!word) ShowError(ERROR_LISTING_KIND_INVALID);
+  return word;
 }
 
 int RequestListingPage(HWND window) {
@@ -39,10 +37,9 @@ int RequestListingPage(HWND window) {
     if (CloseConnection()) ListingKindName(s.listingKind);  // shows "INVALID CATEGORY"
     return 0;
   }
-  const char* word = ListingKindName(s.listingKind);
   char line[200];
-  std::snprintf(line, sizeof line, "GET /aw/listings/%s/category%i/page%i.html\n", word,
-                static_cast<int>(s.category), static_cast<int>(run.listingPage));
+  std::snprintf(line, sizeof line, "GET %s\n",
+                ListingPath(static_cast<ListingKind>(s.listingKind), s.category, run.listingPage).c_str());
   return SendRequestLine(window, line, REQUEST_LISTING_PAGE, ERROR_ASYNC_SELECT_FORMAT);
 }
 

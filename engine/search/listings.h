@@ -3,7 +3,7 @@
 
 #include "platform.h"
 
-#include "search/listing_words.h"
+#include "listing_kinds.h"
 
 const char* ListingKindName(int kind);
 int RequestListingPage(HWND window);

@@ -5,7 +5,7 @@
 
 #include "scrape/item_page.h"
 #include "scrape/scrape_record.h"
-#include "search/flavour.h"
+#include "search/program_traits.h"
 #include "search/settings.h"
 
 SearchRun searchRun;
@@ -131,7 +131,7 @@ int RestoreRunState() {
   SearchRun& run = searchRun;
   if (!run.replyBuffer) run.replyBuffer = static_cast<char*>(GlobalAlloc(GPTR, REPLY_BUFFER_SIZE + 1));
   if (run.capacity <= 0) {
-    int32_t hits = searchSettings.maxHits > 0 ? searchSettings.maxHits : CurrentFlavour().defaultMaxHits;
+    int32_t hits = searchSettings.maxHits > 0 ? searchSettings.maxHits : CurrentProgram().defaultMaxHits;
     ReplaceArrays(hits);
   }
   LoadItemPageCommand(scrapeRecord, run.replyBuffer);

@@ -84,5 +84,5 @@ uint32_t RunMark();
 // The reply buffer and the two arrays are there (InitRunState's allocations did not fail).
 bool RunStateReady();
 // Makes again the blocks that an earlier allocation could not give (the hit count's arrays, or the
-// flavour's default count when it is 0 or less); 1 when the run is ready then.
+// program's default count when it is 0 or less); 1 when the run is ready then.
 int RestoreRunState();

@@ -4,7 +4,7 @@
 #include "engine_texts.h"
 #include "frontend.h"
 #include "search/connection.h"
-#include "search/flavour.h"
+#include "search/program_traits.h"
 #include "search/keyword_search.h"
 #include "search/listings.h"
 #include "search/run_state.h"
@@ -13,7 +13,7 @@ int PrepareSearch() {
   // A request of the earlier search still outstanding is ended first, as Stop ends it. A Stop or
   // Search run inside that close came after this Search and is final.
   if (!CloseConnection()) return 0;
-  if (CurrentFlavour().releasesResults) ReleaseResults();
+  if (CurrentProgram().releasesResults) ReleaseResults();
   ResetRun();
   return 1;
 }
@@ -25,6 +25,6 @@ int LaunchSearch(HWND window, SearchMode mode) {
     ShowError(ERROR_NO_MEMORY_FOR_SEARCH);
     return 0;
   }
-  if (CurrentFlavour().showsSearching) ShowStatus(STATUS_SEARCHING);
+  if (CurrentProgram().showsSearching) ShowStatus(STATUS_SEARCHING);
   return mode == KEYWORD_MODE ? StartKeywordSearch(window) : RequestListingPage(window);
 }

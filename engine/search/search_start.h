@@ -8,7 +8,7 @@ enum SearchMode {
   CATEGORY_MODE,
 };
 
-// Ends an outstanding request of an earlier search, releases (per flavour) and resets the run.
+// Ends an outstanding request of an earlier search, releases (per program) and resets the run.
 // The front end then empties its list and fills the settings it reads at Search time. 0 when a
 // Stop or another Search ran inside the ending (messages sent from other threads run there): that
 // one is final, and the front end goes no further with this Search.

@@ -8,7 +8,7 @@
 
 #include "recording_frontend.h"
 #include "results_page.h"
-#include "search/flavour.h"
+#include "search/program_traits.h"
 #include "search/hosts.h"
 #include "search/run_state.h"
 #include "search/settings.h"
@@ -24,7 +24,7 @@ struct Row {
 class ResultsPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseFlavour(FLAVOUR_LOTPAGE);
+    UseProgramTraits(PROGRAM_LOTPAGE);
     SetDefaultSettings();
     InitRunState();
     ItemHost = {"localhost", 80};

@@ -8,12 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "catalog_queries.h"
+#include "catalog/catalog_queries.h"
 #include "catalog_rows.h"
 #include "fixture_catalog.h"
-#include "router.h"
+#include "pages/router.h"
 #include "site_harness.h"
-#include "site_time.h"
+#include "catalog/site_time.h"
 
 namespace {
 

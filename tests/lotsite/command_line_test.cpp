@@ -8,7 +8,7 @@
 
 #include "catalog_rows.h"
 #include "fixture_catalog.h"
-#include "launch.h"
+#include "cli/launch.h"
 #include "site_harness.h"
 
 namespace {

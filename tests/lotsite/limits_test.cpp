@@ -18,9 +18,9 @@
 
 #include "catalog_rows.h"
 #include "fixture_catalog.h"
-#include "server.h"
+#include "http/server.h"
 #include "site_harness.h"
-#include "site_time.h"
+#include "catalog/site_time.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <unistd.h>
 
-#include "catalog_queries.h"
+#include "catalog/catalog_queries.h"
 #include "fixture_catalog.h"
-#include "page_cache.h"
-#include "router.h"
+#include "pages/page_cache.h"
+#include "pages/router.h"
 #include "site_harness.h"
 
 namespace {

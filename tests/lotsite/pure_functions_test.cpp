@@ -3,13 +3,13 @@
 // echoed text, clock texts, access log lines and the request protocol of one connection.
 #include <gtest/gtest.h>
 
-#include "access_log.h"
-#include "cp1252.h"
-#include "html.h"
-#include "http_session.h"
-#include "router.h"
-#include "site_time.h"
-#include "xml_import.h"
+#include "http/access_log.h"
+#include "windows1252.h"
+#include "pages/html.h"
+#include "http/http_session.h"
+#include "pages/router.h"
+#include "catalog/site_time.h"
+#include "loaders/xml_import.h"
 
 namespace {
 
@@ -188,7 +188,7 @@ TEST(PureFunctions, FormatDollarsAndCounts) {
   EXPECT_EQ(CountOf(2, "file", "files"), "2 files");
 }
 
-TEST(PureFunctions, Utf8ToCp1252) {
+TEST(PureFunctions, Windows1252FromUtf8) {
   struct Case {
     const char* in;
     const char* out;
@@ -204,7 +204,7 @@ TEST(PureFunctions, Utf8ToCp1252) {
       {"\xC2\x81", "\x81"},          // a C1 control: the unassigned byte of the same value
       {"\xC1\x81", "??"},            // an overlong "A" is not UTF-8
   };
-  for (const Case& c : cases) EXPECT_EQ(Utf8ToCp1252(c.in), c.out) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(Windows1252FromUtf8(c.in), c.out) << c.in;
 }
 
 TEST(PureFunctions, EchoedTextCannotHoldTheItemTokenOrControlBytes) {

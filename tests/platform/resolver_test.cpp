@@ -14,7 +14,7 @@
 #include "posix/resolver.h"
 #include "recording_frontend.h"
 #include "search/connection.h"
-#include "search/flavour.h"
+#include "search/program_traits.h"
 #include "search/run_state.h"
 #include "wire_socket.h"
 
@@ -198,7 +198,7 @@ TEST_F(Resolver, EngineConnectsToADottedAddressWithoutReverseName) {
   int port = 0;
   WireSocket listener = ListenOnLoopback(port, true);
   ASSERT_NE(listener, NO_WIRE_SOCKET);
-  UseFlavour(FLAVOUR_LOTSCOPE);
+  UseProgramTraits(PROGRAM_LOTSCOPE);
   ClearRecordedCalls();
   EXPECT_EQ(OpenConnection("127.0.0.1", port), 1);
   EXPECT_TRUE(searchRun.connected);

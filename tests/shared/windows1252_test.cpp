@@ -1,4 +1,4 @@
-// The Windows-1252 table both ways and the UTF-8 decoder that lotquery and lotsite share.
+// The Windows-1252 table both ways, the UTF-8 decoder and whole texts either way, as every program reads them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,6 +66,33 @@ TEST(Windows1252, Utf8DecoderTakesOnlyWellFormedSequences) {
     EXPECT_EQ(i, c.length) << text;
     if (c.ok) {
       EXPECT_EQ(cp, c.codePoint) << text;
+    }
+  }
+}
+
+// Whole texts to the site's bytes: every character the code page lacks, and every byte that is
+// not UTF-8, becomes "?" and the rest goes on; the first of them is the one named.
+TEST(Windows1252, WholeTextsToTheSiteNameTheFirstRefusal) {
+  struct Case {
+    const char* text;
+    const char* bytes;
+    bool whole;
+    const char* refused;
+  } cases[] = {
+      {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xE9 \x80", true, ""},
+      {"\xE4\xB8\xAD!", "?!", false, "\"\xE4\xB8\xAD\" (U+4E2D)"},
+      {"a\xFF\xE4\xB8\xAD", "a??", false, "not UTF-8"},          // the bad byte came first
+      {"\xE4\xB8\xAD\xFF", "??", false, "\"\xE4\xB8\xAD\" (U+4E2D)"},  // the lacking one came first
+      {"\xF0\x9F\x98\x80x", "?x", false, "\"\xF0\x9F\x98\x80\" (U+1F600)"},
+  };
+  for (const Case& c : cases) {
+    std::string out, refused;
+    EXPECT_EQ(Windows1252FromUtf8(c.text, out, refused), c.whole) << c.text;
+    EXPECT_EQ(out, c.bytes) << c.text;
+    EXPECT_EQ(refused, c.refused) << c.text;
+    EXPECT_EQ(Windows1252FromUtf8(c.text), c.bytes) << c.text;
+    if (c.whole) {
+      EXPECT_EQ(Utf8FromWindows1252(out.c_str()), c.text);
     }
   }
 }

@@ -1,5 +1,5 @@
-// The interpreter's step watcher: each step as it was taken (letter, slot, where the cursor stood
-// and the byte there), and a watched run that walks exactly as an unwatched one.
+// The interpreter's step watcher: each step as it was taken (letter, what it stored, slot, where
+// the cursor stood and the byte there), and a watched run that walks exactly as an unwatched one.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -83,6 +83,42 @@ TEST(ScrapeStepHook, EachStepAsTaken) {
     EXPECT_EQ(RunScrapeCommandWatched(r, Record, &seen), 1);
     EXPECT_EQ(seen, c.steps);
     EXPECT_EQ(RecordedErrors().size(), std::strchr(c.command, 'X') ? 1u : 0u);
+    FreeOutputs(r);
+  }
+}
+
+void RecordKind(const ScrapeRecord&, const ScrapeStep& step, void* context) {
+  static_cast<std::vector<ScrapeStepKind>*>(context)->push_back(step.kind);
+}
+
+// Each step tells what it did, so a watcher needs no command letters: a search found or missed
+// (an empty marker and one outside the slots are missed), and what kind of value was stored.
+TEST(ScrapeStepHook, EachStepTellsWhatItStored) {
+  struct KindCase {
+    const char* text;
+    const char* command;
+    std::vector<ScrapeStepKind> kinds;
+  } cases[] = {
+      {"<b>7", "SS", {STEP_SEARCH_FOUND, STEP_SEARCH_MISSED}},
+      {"<b><b>7", "s1s0s2s150", {STEP_SEARCH_FOUND, STEP_SEARCH_FOUND, STEP_SEARCH_MISSED, STEP_SEARCH_MISSED}},
+      {"x<y", "C<", {STEP_TEXT}},
+      {"1.5 2", "Ff0", {STEP_DECIMAL, STEP_DECIMAL}},
+      {"3 4", "Ii7", {STEP_WHOLE_NUMBER, STEP_WHOLE_NUMBER}},
+      {"1 days, 2 hours 05/20/99", "DZ", {STEP_DURATION, STEP_DATE}},
+      {"9", "X", {STEP_UNKNOWN}},
+  };
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.command);
+    ScrapeRecord r;
+    std::memset(&r, 0, sizeof r);
+    r.text = c.text;
+    r.command = c.command;
+    r.strings[0] = tokenBold;
+    r.strings[1] = tokenBold;
+    std::vector<ScrapeStepKind> kinds;
+    ClearRecordedCalls();
+    RunScrapeCommandWatched(r, RecordKind, &kinds);
+    EXPECT_EQ(kinds, c.kinds);
     FreeOutputs(r);
   }
 }

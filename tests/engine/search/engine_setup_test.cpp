@@ -16,17 +16,17 @@
 namespace {
 
 struct EngineStarted : ::testing::Test {
-  void SetUp() override { ASSERT_EQ(StartEngine(FLAVOUR_LOTPAGE), 1); }
+  void SetUp() override { ASSERT_EQ(StartEngine(PROGRAM_LOTPAGE), 1); }
   void TearDown() override { StopEngine(); }
 };
 
-TEST(EngineSetup, StartsWithTheFlavoursDefaultsAndStopsClean) {
+TEST(EngineSetup, StartsWithTheProgramsDefaultsAndStopsClean) {
   struct Case {
-    Flavour flavour;
+    ProgramKind program;
     int32_t hits;
   };
-  for (const Case& c : {Case{FLAVOUR_LOTSCOPE, 100}, Case{FLAVOUR_LOTPAGE, 200}}) {
-    ASSERT_EQ(StartEngine(c.flavour), 1);
+  for (const Case& c : {Case{PROGRAM_LOTSCOPE, 100}, Case{PROGRAM_LOTPAGE, 200}}) {
+    ASSERT_EQ(StartEngine(c.program), 1);
     EXPECT_EQ(searchSettings.maxHits, c.hits);
     EXPECT_EQ(searchRun.capacity, c.hits);
     EXPECT_NE(searchRun.replyBuffer, nullptr);
@@ -48,7 +48,7 @@ TEST(EngineSetup, MissingBlocksAreMadeAgainBeforeASearchOrItDoesNotBegin) {
   long before = LiveGlobalBlocks();
   ResetFaultSeam();
   FailNthCall(FAULT_GLOBAL_ALLOC, 1);  // the reply buffer
-  EXPECT_EQ(StartEngine(FLAVOUR_LOTPAGE), 0);
+  EXPECT_EQ(StartEngine(PROGRAM_LOTPAGE), 0);
   EXPECT_FALSE(RunStateReady());
   ClearRecordedCalls();
   FailNthCall(FAULT_GLOBAL_ALLOC, 1);

@@ -10,6 +10,7 @@
 #include "search/engine_setup.h"
 #include "search/hosts.h"
 #include "search/item_loop.h"
+#include "search/item_page_hook.h"
 #include "search/run_state.h"
 
 namespace {
@@ -26,7 +27,7 @@ void Keep(int32_t itemNumber, const char* page, void* context) {
 
 struct ItemPages : ::testing::Test {
   void SetUp() override {
-    ASSERT_EQ(StartEngine(FLAVOUR_LOTPAGE), 1);
+    ASSERT_EQ(StartEngine(PROGRAM_LOTPAGE), 1);
     ClearRecordedCalls();
   }
   void TearDown() override {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform.h"
-#include "search/listing_words.h"
+#include "listing_kinds.h"
 
 namespace {
 
@@ -295,8 +295,8 @@ struct Parser {
       std::string kind = After(s, "listing ");
       c.keywordMode = false;
       c.listingKind = -1;
-      for (int i = 0; i < LISTING_KIND_COUNT; ++i)
-        if (kind == LISTING_PATH_WORDS[i]) c.listingKind = i;
+      ListingKind named;
+      if (ParseListingKind(kind, named)) c.listingKind = static_cast<int>(named);
       if (c.listingKind < 0 && !ParseInt(kind, c.listingKind)) return Fail("listing WORD|INDEX");
     } else if (StartsWith(s, "category ")) {
       if (!ParseInt(After(s, "category "), c.category)) return Fail("category N");

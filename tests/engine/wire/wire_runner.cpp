@@ -14,7 +14,7 @@
 #include "search/connection.h"
 #include "search/dispatch.h"
 #include "search/engine_setup.h"
-#include "search/flavour.h"
+#include "search/program_traits.h"
 #include "search/hosts.h"
 #include "search/keyword_search.h"
 #include "search/run_state.h"
@@ -497,7 +497,7 @@ WireOutcome RunWireCase(const WireCase& c) {
 
   // Each case is a program of its own: started, searched once, stopped.
   long blocksBefore = LiveGlobalBlocks();
-  if (!StartEngine(c.flavour == "lotscope" ? FLAVOUR_LOTSCOPE : FLAVOUR_LOTPAGE) && !c.engineMayFailToStart)
+  if (!StartEngine(c.flavour == "lotscope" ? PROGRAM_LOTSCOPE : PROGRAM_LOTPAGE) && !c.engineMayFailToStart)
     out.failures.push_back("the engine did not start");
   if (c.hits > 0) ApplyMaxHits(c.hits);
   for (const auto& [kind, nth] : c.injected) {

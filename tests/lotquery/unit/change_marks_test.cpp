@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "change_marks.h"
+#include "saved/change_marks.h"
 
 namespace {
 

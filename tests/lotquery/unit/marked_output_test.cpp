@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "marked_output.h"
+#include "saved/marked_output.h"
 
 namespace {
 

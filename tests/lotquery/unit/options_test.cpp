@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "category_names.h"
-#include "reporter.h"
-#include "result_output.h"
-#include "search_reporter.h"
-#include "search/flavour.h"
+#include "options/category_names.h"
+#include "output/reporter.h"
+#include "output/result_output.h"
+#include "output/search_reporter.h"
+#include "search/program_traits.h"
 #include "search/run_state.h"
 #include "search/settings.h"
-#include "search_options.h"
-#include "text_out.h"
+#include "options/search_options.h"
+#include "output/text_out.h"
+#include "windows1252.h"
 
 void UseReporter(Reporter*) {}
 
@@ -98,7 +99,7 @@ TEST(LotqueryOptions, FieldsReadAsTheWindowProgramReadsThem) {
     SearchOptions o;
     std::string problem;
     ASSERT_TRUE(Parse(args, o, problem)) << problem;
-    UseFlavour(FLAVOUR_LOTPAGE);
+    UseProgramTraits(PROGRAM_LOTPAGE);
     SetDefaultSettings();
     InitRunState();
     ApplySearchFields(o);
@@ -251,7 +252,7 @@ class CategoryNames : public ::testing::Test {
     SearchOptions o;
     if (!Parse({"--category-file", path, "--category", name, "vase"}, o, problem)) return -1;
     if (!ResolveCategoryName(o, problem)) return -1;
-    UseFlavour(FLAVOUR_LOTPAGE);
+    UseProgramTraits(PROGRAM_LOTPAGE);
     SetDefaultSettings();
     InitRunState();
     ApplySearchFields(o);

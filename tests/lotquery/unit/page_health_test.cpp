@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "page_health.h"
+#include "health/page_health.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "saved_store.h"
+#include "saved/saved_store.h"
 
 namespace {
 

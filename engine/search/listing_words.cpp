@@ -1,5 +1,0 @@
-// The path words of the listing kinds, in a file of their own so that readers of the table
-// (the wire cases' parser) need nothing else of the engine.
-#include "search/listing_words.h"
-
-const char* const LISTING_PATH_WORDS[LISTING_KIND_COUNT] = {"endtoday", "newtoday", "list", "going", "completed"};
