@@ -1,11 +1,12 @@
-# SQLite, expat and zlib for the Windows build of lotsite: SQLite and expat compiled here from the
-# sources inside pinned npm packages (deps/npm-sources.sh fetches and checks them into the build
-# tree), zlib from Debian's libz-mingw-w64-dev.
+# SQLite, expat and zlib for the Windows build of lotsite: SQLite compiled here from the sources
+# inside a pinned npm package (deps/npm-sources.sh fetches and checks them into the build tree),
+# expat from Debian's pinned source package (deps/debian-sources.sh, the same way), zlib from
+# Debian's libz-mingw-w64-dev.
 set(GAVELRY_NPM_SOURCES ${CMAKE_BINARY_DIR}/npm-sources)
 execute_process(COMMAND bash ${CMAKE_SOURCE_DIR}/deps/npm-sources.sh ${GAVELRY_NPM_SOURCES}
                 RESULT_VARIABLE npm_sources_status)
 if(NOT npm_sources_status EQUAL 0)
-  message(FATAL_ERROR "the sources of SQLite and expat for the Windows build could not be fetched (see above)")
+  message(FATAL_ERROR "the sources of SQLite for the Windows build could not be fetched (see above)")
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${CMAKE_SOURCE_DIR}/deps/npm-sources.txt ${CMAKE_SOURCE_DIR}/deps/npm-sources.sh)
@@ -24,12 +25,27 @@ target_compile_definitions(gavelry_sqlite3 PRIVATE
   SQLITE_DEFAULT_MMAP_SIZE=67108864)
 target_compile_options(gavelry_sqlite3 PRIVATE -w)  # third-party code: its warnings are not ours
 
-# expat, built the way its own Windows configuration (winconfig.h) describes, linked statically.
-set(EXPAT_DIR ${GAVELRY_NPM_SOURCES}/node-expat)
-add_library(gavelry_expat STATIC ${EXPAT_DIR}/lib/xmlparse.c ${EXPAT_DIR}/lib/xmltok.c ${EXPAT_DIR}/lib/xmlrole.c)
+# expat from Debian's current, security-maintained source package, built the way its own Windows
+# configuration describes (winconfig.h, and the expat_config.h its CMake build would write: the
+# defaults, general entities and DTDs on), linked statically.
+set(GAVELRY_DEBIAN_SOURCES ${CMAKE_BINARY_DIR}/debian-sources)
+execute_process(COMMAND bash ${CMAKE_SOURCE_DIR}/deps/debian-sources.sh ${GAVELRY_DEBIAN_SOURCES}
+                RESULT_VARIABLE debian_sources_status)
+if(NOT debian_sources_status EQUAL 0)
+  message(FATAL_ERROR "Debian's expat source package for the Windows build could not be had (see above)")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/deps/debian-sources.txt
+             ${CMAKE_SOURCE_DIR}/deps/debian-sources.sha256 ${CMAKE_SOURCE_DIR}/deps/debian-sources.sh)
+set(EXPAT_DIR ${GAVELRY_DEBIAN_SOURCES}/expat)
+file(WRITE ${CMAKE_BINARY_DIR}/expat-config/expat_config.h
+     "#define BYTEORDER 1234\n#define HAVE_STDINT_H 1\n#define HAVE_STDLIB_H 1\n#define HAVE_STRING_H 1\n"
+     "#define STDC_HEADERS 1\n#define XML_CONTEXT_BYTES 1024\n#define XML_DTD 1\n#define XML_GE 1\n#define XML_NS 1\n")
+add_library(gavelry_expat STATIC ${EXPAT_DIR}/lib/xmlparse.c ${EXPAT_DIR}/lib/xmltok.c ${EXPAT_DIR}/lib/xmlrole.c
+            ${EXPAT_DIR}/lib/xcs.c ${EXPAT_DIR}/lib/random_rand_s.c)
 target_include_directories(gavelry_expat SYSTEM PUBLIC ${EXPAT_DIR}/lib)
+target_include_directories(gavelry_expat PRIVATE ${CMAKE_BINARY_DIR}/expat-config)
 target_compile_definitions(gavelry_expat PUBLIC XML_STATIC PRIVATE _WIN32_WINNT=0x0501 WINVER=0x0501)
-target_compile_options(gavelry_expat PRIVATE -w)
+target_compile_options(gavelry_expat PRIVATE -w)  # third-party code: its warnings are not ours
 
 find_library(GAVELRY_ZLIB NAMES libz.a REQUIRED)
 find_path(GAVELRY_ZLIB_INCLUDE zlib.h REQUIRED)

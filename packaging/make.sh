@@ -23,6 +23,9 @@ NAME="gavelry-$VERSION"
 # zip, so that its bytes do not depend on when or by whom the package was made. (The programs'
 # headers carry no time stamp: the Windows build links without one.)
 WHEN="$(git -C "$ROOT" log -1 --format=%ct 2>/dev/null || echo 1008806401)"
+# Zip entries and the installer's files keep their times in two-second steps: an odd second comes
+# out one less once installed, and the installer would no longer know its own catalog by its time.
+WHEN=$(( WHEN - WHEN % 2 ))
 
 # The catalog of all the 2001 auctions, imported once for each set of input files, lotsite build
 # and this recipe (the import is deterministic, so a catalog made again has the same bytes).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine_texts.h"
+#include "event_window.h"
 #include "frontend.h"
 #include "search/program_traits.h"
 #include "search/run_state.h"
@@ -138,6 +139,7 @@ int SendRequestLine(HWND window, const char* line, int kind, const char* errorFo
   }
   notifyWindow = window;
   int result = WSAAsyncSelect(searchRun.socketHandle, window, WM_SOCKET_EVENT, FD_READ | FD_CLOSE);
+  if (result == 0) AnnounceWaitingSocketEvents(window, WM_SOCKET_EVENT, searchRun.socketHandle, false);
   if (result != 0) {
     // No notification will come for this request: the search ends here, with its error, instead
     // of waiting for ever. The connection is closed before the box, which may start a new one.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine_texts.h"
+#include "event_window.h"
 #include "frontend.h"
 #include "search/connection.h"
 #include "search/program_traits.h"
@@ -38,14 +39,16 @@ bool ReachedLimit() {
   return searchRun.replySize > searchRun.replyLimit || searchRun.replySize >= REPLY_BUFFER_SIZE;
 }
 
-// One read of at most RECV_CHUNK bytes; 0 when nothing was read.
-int ReadChunk() {
+// One read of at most RECV_CHUNK bytes; 0 when nothing was read. Reading on a notification of
+// data (`window` set), a close that has come meanwhile is announced (event_window.h).
+int ReadChunk(HWND window) {
   SearchRun& run = searchRun;
   int32_t room = REPLY_BUFFER_SIZE - run.replySize;
   int32_t wanted = room < RECV_CHUNK ? room : RECV_CHUNK;
   if (wanted <= 0 || !run.replyBuffer) return 0;
   int n = recv(run.socketHandle, run.replyBuffer + run.replySize, wanted, 0);
   if (n < 1) return 0;
+  if (window) AnnounceWaitingSocketEvents(window, WM_SOCKET_EVENT, run.socketHandle, true);
   run.replyHandled = false;
   run.replySize += n;
   char text[64];
@@ -55,13 +58,13 @@ int ReadChunk() {
 }
 
 void OnRead(HWND window) {
-  if (ReadChunk() && ReachedLimit()) Complete(window);
+  if (ReadChunk(window) && ReachedLimit()) Complete(window);
 }
 
 void OnClose(HWND window, int error) {
   // Bytes that arrived before an orderly close and are still unread belong to the reply; a reset
   // cuts the reply where it stands.
-  while (error == 0 && ReadChunk()) {
+  while (error == 0 && ReadChunk(nullptr)) {
     if (ReachedLimit()) {
       Complete(window);
       return;

@@ -5,6 +5,9 @@
 
 namespace {
 
+#define TEXT_OF(value) #value
+#define NUMBER_TEXT(value) TEXT_OF(value)
+
 const char USAGE_IMPORT[] =
     "  lotsite import --db FILE [--clock \"YYYY-MM-DD HH:MM:SS\"] XML...\n"
     "      Reads auction files (items.dtd format, plain or .gz) into the catalog FILE (created when\n"
@@ -20,7 +23,7 @@ const char USAGE_CATEGORIES[] =
     "      Writes the category file for the GUI programs: one \"name number\" a line.\n";
 const char USAGE_SERVE[] =
     "  lotsite serve [--db FILE] [--listen ADDR:PORT] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--log FILE]\n"
-    "                [--access-log FILE] [--threads N (1..256)] [--request-timeout SECONDS]\n"
+    "                [--access-log FILE] [--threads N (1.." NUMBER_TEXT(SERVE_MAX_THREADS) ")] [--request-timeout SECONDS]\n"
     "      Serves the catalog (default catalog.db in the working folder) on 127.0.0.1:80 by default\n"
     "      (port 0 picks a free one) and prints \"listening on ADDR:PORT\" once ready, then a line\n"
     "      for people. --clock freezes the site's now (default: the catalog's own clock if it has\n"

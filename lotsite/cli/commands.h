@@ -7,6 +7,14 @@
 
 using Arguments = std::vector<std::string>;
 
+// The most workers `serve` runs (--threads); a 32-bit Windows program has room for fewer
+// (serve_command.cpp says why).
+#ifdef _WIN32
+#define SERVE_MAX_THREADS 64
+#else
+#define SERVE_MAX_THREADS 256
+#endif
+
 // The catalog `serve` serves when no --db is given: the one in the working folder.
 const char DEFAULT_CATALOG[] = "catalog.db";
 

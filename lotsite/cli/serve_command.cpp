@@ -32,7 +32,15 @@ SiteClock CatalogClock(const std::string& dbPath, std::string& named) {
   return SiteClock::Real(days * 86400);
 }
 
-const int MAX_THREADS = 256;
+#ifdef _WIN32
+// A 32-bit program: every worker's stack, heap and mapping of the catalog share one address space
+// of 2 GB (4 GB on 64-bit Windows, the program being large-address-aware). The workers' mappings
+// together take at most CATALOG_MAPPINGS, 64 MB each up to 16 workers and less beyond.
+const int64_t CATALOG_MAPPINGS = int64_t{1} << 30;
+#else
+const int64_t CATALOG_MAPPINGS = 0;  // each worker maps as SQLite does by default
+#endif
+const int MAX_THREADS = SERVE_MAX_THREADS;
 
 // A whole number from 1 to `most`.
 bool ParseCount(const std::string& text, int most, int& value) {
@@ -88,6 +96,7 @@ int RunServe(const Arguments& args) {
   } else {
     options.clock = CatalogClock(options.dbPath, clockNamed);
   }
+  options.catalogMappingBudget = CATALOG_MAPPINGS;
   options.logPath = parsed.Value("log");
   options.accessLogPath = parsed.Value("access-log");
   if (parsed.Has("threads") && !ParseCount(parsed.Value("threads"), MAX_THREADS, options.threads)) {

@@ -26,6 +26,7 @@ class ClientDeadline {
   // A fixed end, not renewed by anything (the wait for the peer's close).
   void EndAt(int64_t at) { at_ = at; owed_ = SIZE_MAX; }
   bool Passed(int64_t now) const { return at_ <= now; }
+  int64_t at() const { return at_; }
 
  private:
   int64_t at_ = 0;

@@ -41,5 +41,14 @@ uint16_t LocalPort(SocketHandle s);
 bool ParseIPv4(const std::string& text, uint32_t& address);
 std::string FormatIPv4(uint32_t address);
 
+// Once before the workers start: the allocator set up for many threads at once. On Windows every
+// heap of the process is switched to the low-fragmentation heap (Windows XP's default heap takes
+// one lock for every block; from Vista on the switch is the default); elsewhere nothing.
+void PrepareHeapsForThreads();
+
+// The most descriptors the process may hold open, its soft limit first raised to the hard one
+// (Linux: ulimit -n); 0 where the system sets no such small limit (Windows).
+long RaiseOpenFileLimit();
+
 // How many processors the machine has (at least 1).
 unsigned ProcessorCount();

@@ -5,6 +5,7 @@
 #include "http/server.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +26,16 @@
 namespace {
 
 const int DRAIN_MS = 2000;  // how long a closing connection may still send us bytes
+
+// What a newcomer gets when every worker is full.
+const char FULL_BODY[] = "<html><head><title>503 Service Unavailable</title></head><body><h1>The site is serving as "
+                         "many connections as it can hold; try again in a moment.</h1></body></html>\n";
+const std::string& FullPage() {
+  static const std::string page = "HTTP/1.1 503 Service Unavailable\r\nServer: lotsite\r\nContent-Type: text/html; "
+                                  "charset=windows-1252\r\nContent-Length: " + std::to_string(sizeof FULL_BODY - 1) +
+                                  "\r\nRetry-After: 1\r\nConnection: close\r\n\r\n" + FULL_BODY;
+  return page;
+}
 
 int64_t SteadyMs() {
   using namespace std::chrono;
@@ -61,6 +72,7 @@ struct Server::Shared {
   std::vector<std::unique_ptr<Thread>> threads;
   PageCache pages;
   OutputBudget budget{options.maxTotalOutput};
+  std::atomic<int> fullWorkers{0};  // workers whose poller holds all the sockets it can
 
   void Log(FILE* file, const std::string& line) {
     if (file == nullptr) return;
@@ -74,6 +86,37 @@ struct Server::Shared {
 namespace {
 
 const int ACCEPT_RETRY_MS = 100;  // while descriptors run short, how often accepting is tried again
+
+// Descriptors: each worker holds its poller's two and its catalog connection's (the file and its
+// write-ahead log; the shared-memory index is one for all). Beside the workers the process holds
+// its standard streams, the listening socket and the logs, and a worker is started only with room
+// for a few connections.
+const long FILES_PER_WORKER = 4;
+const long FILES_BESIDE_WORKERS = 8;
+const long FILES_FOR_CONNECTIONS = 8;
+
+long FilesFor(long workers) { return FILES_BESIDE_WORKERS + FILES_FOR_CONNECTIONS + workers * FILES_PER_WORKER; }
+
+// The workers to start within the limit of open descriptors (0: no limit): `asked` (0: one per
+// processor, at most 16, fewer when they do not fit); false with `error` set when they do not fit.
+bool WorkersThatFit(int asked, long fileLimit, int& workers, std::string& error) {
+  workers = asked > 0 ? asked : static_cast<int>(std::min(16u, ProcessorCount()));
+  if (fileLimit <= 0 || FilesFor(workers) <= fileLimit) return true;
+  long fit = (fileLimit - FilesFor(0)) / FILES_PER_WORKER;
+  std::string limit = "the limit of open files (ulimit -n) is " + std::to_string(fileLimit);
+  if (fit < 1) {
+    error = limit + ", too few for even one worker of the server: raise it to at least " +
+            std::to_string(FilesFor(1));
+    return false;
+  }
+  if (asked == 0) {
+    workers = static_cast<int>(fit);
+    return true;
+  }
+  error = "--threads " + std::to_string(asked) + " needs about " + std::to_string(FilesFor(asked)) +
+          " open files, but " + limit + ": raise it, or ask for at most " + std::to_string(fit) + " threads";
+  return false;
+}
 
 // Why the address cannot be listened on, and for a port that is taken or not ours to take, which
 // one to try instead: the first free one from 8080 (port 0 lets the system choose).
@@ -110,8 +153,14 @@ class Worker {
 
   // The worker's own catalog connection, before anything listens: a catalog that cannot be read is
   // the reason to give even when the port is taken too, since it is the one the user can mend.
-  bool OpenCatalog(std::string& error) {
+  // The workers share one budget of mapped catalog (the address space of a 32-bit process).
+  bool OpenCatalog(int workers, std::string& error) {
     if (!catalog_.OpenForReading(shared_.options.dbPath, error)) return false;
+    if (shared_.options.catalogMappingBudget > 0) {
+      int64_t bytes = std::min(ServerOptions::MAX_CATALOG_MAPPING, shared_.options.catalogMappingBudget / workers);
+      std::string pragma = "PRAGMA mmap_size=" + std::to_string(bytes), ignored;
+      catalog_.Exec(pragma.c_str(), ignored);  // before the first read, which maps the file
+    }
     queries_ = new CatalogQueries(catalog_);
     if (!queries_->ok()) {
       error = "catalog " + shared_.options.dbPath + " is damaged: " + queries_->Damage();
@@ -205,11 +254,23 @@ class Worker {
   // One connection a wake: every worker waits on the listening socket, so the next connection
   // wakes another, idle worker, and a few busy connections are spread over the threads.
   void Accept() {
-    // A poller that holds all the sockets it can takes no more: the connection waits in the
-    // backlog for another worker or a free place.
+    // A poller that holds all the sockets it can (select's set) takes no more while another
+    // worker has room: the connection waits in the backlog for it. When every worker is full, the
+    // connection that has waited longest for its next request is closed to make room (a client
+    // may always find an idle connection closed), and without one the newcomer is refused at once.
     if (poller_.Full()) {
-      PauseAccepting();
-      return;
+      if (!full_) {
+        full_ = true;
+        shared_.fullWorkers.fetch_add(1);
+      }
+      if (shared_.fullWorkers.load() < static_cast<int>(shared_.workers.size())) {
+        PauseAccepting();
+        return;
+      }
+      if (!CloseLongestIdle()) {
+        Refuse();
+        return;
+      }
     }
     uint32_t peer = 0;
     bool outOfResources = false;
@@ -225,6 +286,40 @@ class Worker {
     // A client sends its request as soon as it is connected, so it is mostly here already: read
     // it at once; the poller watches the connection only when it stays open (Watch).
     OnReadable(c);
+  }
+
+  bool CloseLongestIdle() {
+    Connection* idle = nullptr;
+    for (auto& entry : connections_) {
+      Connection& c = entry.second;
+      if (!c.in.empty() || Unsent(c) > 0 || c.closing || c.draining || c.peerDone) continue;
+      if (idle == nullptr || c.deadline.at() < idle->deadline.at()) idle = &c;
+    }
+    if (idle == nullptr) return false;
+    Close(*idle);
+    return true;
+  }
+
+  // A short page that says the site is full, and the close; what the client sent is read first so
+  // that the close is not a reset that could take the page with it.
+  void Refuse() {
+    uint32_t peer = 0;
+    bool outOfResources = false;
+    SocketHandle fd = AcceptConnection(shared_.listenFd, peer, outOfResources);
+    if (fd == NO_SOCKET) {
+      if (outOfResources) PauseAccepting();
+      return;
+    }
+    char buffer[4096];
+    while (ReceiveSome(fd, buffer, sizeof buffer) > 0) {
+    }
+    SendSome(fd, FullPage().data(), FullPage().size());
+    ShutdownSending(fd);
+    CloseSocket(fd);
+    if (shared_.accessLog != nullptr) {
+      shared_.Log(shared_.accessLog, AccessLogLine(FormatIPv4(peer), RealWallClock(), WallClockOffset(),
+                                                   "(refused: every worker is full)", 503, sizeof FULL_BODY - 1));
+    }
   }
 
   size_t Unsent(const Connection& c) const { return c.out.size() - c.outPos; }
@@ -335,6 +430,10 @@ class Worker {
     poller_.Forget(fd);
     CloseSocket(fd);
     connections_.erase(fd);
+    if (full_ && !poller_.Full()) {
+      full_ = false;
+      shared_.fullWorkers.fetch_sub(1);
+    }
     ResumeAccepting();  // a descriptor is free again
     return false;
   }
@@ -358,6 +457,7 @@ class Worker {
   Poller poller_;
   bool acceptPaused_ = false;
   int64_t acceptRetryAt_ = 0;
+  bool full_ = false;  // counted in fullWorkers
   std::unordered_map<SocketHandle, Connection> connections_;
   SessionHooks hooks_;
   SessionLimits limits_;
@@ -406,13 +506,14 @@ bool Server::Start(std::string& error) {
       return false;
     }
   }
-  int threads = s.options.threads;
-  if (threads <= 0) threads = static_cast<int>(std::min(16u, ProcessorCount()));
+  int threads = 0;
+  if (!WorkersThatFit(s.options.threads, RaiseOpenFileLimit(), threads, error)) return false;
   for (int i = 0; i < threads; ++i) {
     s.workers.emplace_back(new Worker(s));
-    if (!s.workers.back()->OpenCatalog(error)) return false;
+    if (!s.workers.back()->OpenCatalog(threads, error)) return false;
   }
   if (!StartSockets(error)) return false;
+  PrepareHeapsForThreads();
   uint32_t address = 0;
   ParseIPv4(s.options.address, address);
   bool inUse = false, denied = false;

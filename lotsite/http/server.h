@@ -19,8 +19,15 @@ struct ServerOptions {
   size_t maxRequestLine = 8192;
   size_t maxPendingOutput = 262144;  // per connection: replies not yet read by the client
   size_t maxTotalOutput = 32u << 20; // all connections together (see OutputBudget)
-  int sendBufferBytes = 0;           // the sockets' send buffer; 0: the system's (tests make it small)
+  // The sockets' send buffer (0: the system's, which grows to 4 MB a connection on Linux). What a
+  // client that never reads makes us write is this plus maxPendingOutput: with the system's, 200
+  // such clients had the Windows build write 800 MB into the system and starve everyone else.
+  int sendBufferBytes = 65536;
   int queryBudgetMs = 2000;          // a catalog query running longer is ended with an error page
+  // The address space all the workers' mappings of the catalog may take together, each at most
+  // MAX_CATALOG_MAPPING (0: SQLite's own default for each). A 32-bit process sets it.
+  int64_t catalogMappingBudget = 0;
+  static const int64_t MAX_CATALOG_MAPPING = int64_t{64} << 20;
 };
 
 class Server {

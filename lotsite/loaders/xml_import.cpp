@@ -2,7 +2,6 @@
 #include "loaders/xml_import.h"
 
 #include <expat.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "loaders/gzip_reader.h"
 #include "windows1252.h"
 
 namespace {
@@ -51,6 +51,22 @@ size_t FieldLimit(const std::string& field) {
 // any other markup whole until it ends: a file whose markup runs on this far is refused.
 const int64_t MAX_MARKUP_BYTES = 1 << 20;
 
+// Auction files nest six deep (<Items>, <Item>, <Bids>, <Bid>, <Bidder>, <Location>); every open
+// element costs expat memory, so a file of unclosed tags is refused here.
+const int MAX_NESTING = 64;
+
+// Where in the input expat is, and on which line, in 64 bits on both builds: expat 2.9 reports
+// them so itself; before it, its long is 64 bits on Linux, where older expat is met.
+#if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 9)
+int64_t ByteIndex(XML_Parser parser) { return XML_GetCurrentByteIndex64(parser); }
+uint64_t LineNumber(XML_Parser parser) { return XML_GetCurrentLineNumber64(parser); }
+#else
+static_assert(sizeof(XML_Index) == 8 && sizeof(XML_Size) == 8,
+              "an expat before 2.9 counts bytes in 64 bits only where long has them");
+int64_t ByteIndex(XML_Parser parser) { return XML_GetCurrentByteIndex(parser); }
+uint64_t LineNumber(XML_Parser parser) { return XML_GetCurrentLineNumber(parser); }
+#endif
+
 struct ReaderState {
   const std::function<bool(const CatalogItem&)>* take = nullptr;
   XML_Parser parser = nullptr;
@@ -77,12 +93,21 @@ void Fail(ReaderState& state, const std::string& message) {
   XML_StopParser(state.parser, XML_FALSE);
 }
 
+// "item N: " inside an item, "" outside one.
+std::string ItemPrefix(const ReaderState& state) {
+  return state.inItem && state.item.id > 0 ? "item " + std::to_string(state.item.id) + ": " : std::string();
+}
+
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   ReaderState& state = *static_cast<ReaderState*>(data);
-  state.lastEvent = XML_GetCurrentByteIndex(state.parser);
+  state.lastEvent = ByteIndex(state.parser);
   ++state.depth;
+  if (state.depth > MAX_NESTING) {
+    Fail(state, ItemPrefix(state) + "elements nested deeper than " + std::to_string(MAX_NESTING));
+    return;
+  }
   if (state.depth == 1 && std::strcmp(name, "Items") != 0) {
-    Fail(state, std::string("not an auction file: its root element is <") + name + ">, not <Items>");
+    Fail(state, "not an auction file: its root element is <" + QuoteForMessage(name) + ">, not <Items>");
     return;
   }
   if (state.depth == 2 && std::strcmp(name, "Item") == 0) {
@@ -92,7 +117,7 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
     char* end = nullptr;
     long long value = id != nullptr ? std::strtoll(id, &end, 10) : 0;
     if (id == nullptr || *end != '\0' || value <= 0 || value > 0x7FFFFFFF) {
-      Fail(state, std::string("item without a valid ItemID (") + (id != nullptr ? id : "none") + ")");
+      Fail(state, "item without a valid ItemID (" + (id != nullptr ? QuoteForMessage(id) : std::string("none")) + ")");
       return;
     }
     state.item.id = value;
@@ -110,7 +135,7 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
       }
       state.item.seller = Windows1252FromUtf8(user != nullptr ? user : "");
       if (rating != nullptr && !ParseInt32(rating, true, state.item.rating)) {
-        Fail(state, "item " + std::to_string(state.item.id) + ": seller rating " + rating +
+        Fail(state, "item " + std::to_string(state.item.id) + ": seller rating " + QuoteForMessage(rating) +
                         " is no whole number of 32 bits");
       }
     }
@@ -134,26 +159,30 @@ void StoreField(ReaderState& state) {
   else if (f == "Country") item.country = value;
   else if (f == "Number_of_Bids") {
     if (value.find_first_not_of(' ') != std::string::npos && !ParseInt32(value, false, item.bids)) {
-      return Fail(state, "item " + std::to_string(item.id) + ": number of bids " + value +
+      return Fail(state, "item " + std::to_string(item.id) + ": number of bids " + QuoteForMessage(state.text) +
                              " is no count of 32 bits");
     }
   }
   else if (f == "Currently" || f == "First_Bid" || f == "Buy_Price") {
     int64_t cents = 0;
-    if (!ParseDollars(value, cents)) return Fail(state, "item " + std::to_string(item.id) + ": bad amount " + value);
+    if (!ParseDollars(value, cents)) {
+      return Fail(state, "item " + std::to_string(item.id) + ": bad amount " + QuoteForMessage(state.text));
+    }
     if (f == "Currently") item.priceCents = cents;
     else if (f == "First_Bid") item.firstBidCents = cents;
     else item.buyPriceCents = cents;
   } else if (f == "Started" || f == "Ends") {
     SiteTime t = 0;
-    if (!ParseAuctionTime(value, t)) return Fail(state, "item " + std::to_string(item.id) + ": bad time " + value);
+    if (!ParseAuctionTime(value, t)) {
+      return Fail(state, "item " + std::to_string(item.id) + ": bad time " + QuoteForMessage(state.text));
+    }
     (f == "Started" ? item.started : item.ends) = t;
   }
 }
 
 void XMLCALL OnEnd(void* data, const XML_Char*) {
   ReaderState& state = *static_cast<ReaderState*>(data);
-  state.lastEvent = XML_GetCurrentByteIndex(state.parser);
+  state.lastEvent = ByteIndex(state.parser);
   // Expat may still report the end of an empty element after a stop: nothing more is taken then.
   if (!state.error.empty()) return;
   if (state.inItem && state.depth == 3 && !state.field.empty()) {
@@ -169,17 +198,38 @@ void XMLCALL OnEnd(void* data, const XML_Char*) {
   --state.depth;
 }
 
-// Auction files declare no entities (they name items.dtd at most). Declared ones are refused before
-// any is used: their expansion is unbounded in the expat of the Windows build, which predates
-// expat's guard against amplification (an attribute of a few hundred bytes could ask for gigabytes).
+// Auction files declare nothing (they name items.dtd at most, which is never read), so every
+// declaration of an internal DTD subset is refused before it takes effect: declared entities may
+// expand a few hundred bytes into gigabytes, declared default attributes multiply every element
+// they name (50,000 defaults on 25 million elements kept the importer busy an hour).
+void RefuseDeclaration(void* data, const char* kind, const XML_Char* name) {
+  Fail(*static_cast<ReaderState*>(data),
+       std::string(kind) + " declarations are not accepted (" + QuoteForMessage(name) + ")");
+}
+
 void XMLCALL OnEntityDeclaration(void* data, const XML_Char* name, int, const XML_Char*, int, const XML_Char*,
                                  const XML_Char*, const XML_Char*, const XML_Char*) {
-  Fail(*static_cast<ReaderState*>(data), std::string("entity declarations are not accepted (") + name + ")");
+  RefuseDeclaration(data, "entity", name);
+}
+
+void XMLCALL OnElementDeclaration(void* data, const XML_Char* name, XML_Content* model) {
+  XML_FreeContentModel(static_cast<ReaderState*>(data)->parser, model);
+  RefuseDeclaration(data, "element", name);
+}
+
+void XMLCALL OnAttributeDeclaration(void* data, const XML_Char* element, const XML_Char*, const XML_Char*,
+                                    const XML_Char*, int) {
+  RefuseDeclaration(data, "attribute list", element);
+}
+
+void XMLCALL OnNotationDeclaration(void* data, const XML_Char* name, const XML_Char*, const XML_Char*,
+                                   const XML_Char*) {
+  RefuseDeclaration(data, "notation", name);
 }
 
 void XMLCALL OnText(void* data, const XML_Char* text, int length) {
   ReaderState& state = *static_cast<ReaderState*>(data);
-  state.lastEvent = XML_GetCurrentByteIndex(state.parser);
+  state.lastEvent = ByteIndex(state.parser);
   if (!state.inItem || state.depth != 3 || state.field.empty() || state.limit == 0 || !state.error.empty()) return;
   if (state.text.size() + static_cast<size_t>(length) > state.limit) {
     // Gathered no further: the item is refused, however much more of the field follows.
@@ -217,6 +267,42 @@ bool ParseDollars(const std::string& text, int64_t& cents) {
   return true;
 }
 
+std::string QuoteForMessage(const std::string& text) {
+  const size_t MOST_CHARACTERS = 40;
+  std::string out;
+  size_t i = 0, shown = 0;
+  auto escape = [&out](unsigned value, int digits) {
+    static const char HEX[] = "0123456789abcdef";
+    out += digits == 2 ? "\\x" : "\\u";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += HEX[(value >> shift) & 15];
+  };
+  for (; i < text.size() && shown < MOST_CHARACTERS; ++shown) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    bool whole = length > 0 && i + length <= text.size();
+    for (size_t k = 1; whole && k < length; ++k) whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (!whole) {  // no UTF-8: the byte itself
+      escape(c, 2);
+      ++i;
+    } else if (c < 0x20 || c == 0x7F || c == '\\') {
+      if (c == '\\') out += "\\\\";
+      else if (c == '\r') out += "\\r";
+      else if (c == '\n') out += "\\n";
+      else if (c == '\t') out += "\\t";
+      else escape(c, 2);
+      ++i;
+    } else if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {  // C1 controls, U+0080 to U+009F
+      escape(static_cast<unsigned char>(text[i + 1]), 4);
+      i += 2;
+    } else {
+      out.append(text, i, length);
+      i += length;
+    }
+  }
+  if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+  return out;
+}
+
 namespace {
 
 // Parses what `read` delivers (it returns the bytes it put in the buffer, 0 at the end, -1 on an
@@ -230,6 +316,9 @@ bool ParseAuction(const std::string& name, const std::function<bool(const Catalo
   XML_SetElementHandler(state.parser, OnStart, OnEnd);
   XML_SetCharacterDataHandler(state.parser, OnText);
   XML_SetEntityDeclHandler(state.parser, OnEntityDeclaration);
+  XML_SetElementDeclHandler(state.parser, OnElementDeclaration);
+  XML_SetAttlistDeclHandler(state.parser, OnAttributeDeclaration);
+  XML_SetNotationDeclHandler(state.parser, OnNotationDeclaration);
   std::vector<char> buffer(1 << 16);
   bool ok = true;
   int64_t fed = 0;
@@ -244,7 +333,7 @@ bool ParseAuction(const std::string& name, const std::function<bool(const Catalo
     if (XML_Parse(state.parser, buffer.data(), got, got == 0) != XML_STATUS_OK) {
       if (!state.stopped) {
         ok = false;
-        error = name + ":" + std::to_string(XML_GetCurrentLineNumber(state.parser)) + ": " +
+        error = name + ":" + std::to_string(LineNumber(state.parser)) + ": " +
                 (state.error.empty() ? XML_ErrorString(XML_GetErrorCode(state.parser)) : state.error);
       }
       break;
@@ -253,8 +342,7 @@ bool ParseAuction(const std::string& name, const std::function<bool(const Catalo
     fed += got;
     if (fed - state.lastEvent > MAX_MARKUP_BYTES) {
       ok = false;
-      error = name + ":" + std::to_string(XML_GetCurrentLineNumber(state.parser)) + ": " +
-              (state.inItem ? "item " + std::to_string(state.item.id) + ": " : std::string()) +
+      error = name + ":" + std::to_string(LineNumber(state.parser)) + ": " + ItemPrefix(state) +
               "markup (a tag, its attributes or a comment) longer than " + std::to_string(MAX_MARKUP_BYTES) + " bytes";
       break;
     }
@@ -265,23 +353,24 @@ bool ParseAuction(const std::string& name, const std::function<bool(const Catalo
 
 }  // namespace
 
+bool ReadAuctionStream(const std::string& name, FILE* file, const std::function<bool(const CatalogItem&)>& take,
+                       std::string& error) {
+  GzipReader reader(file);
+  return ParseAuction(name, take, [&reader](char* buffer, int size, std::string& readError) {
+    return reader.Read(buffer, size, readError);
+  }, error);
+}
+
 bool ReadAuctionFile(const std::string& path, const std::function<bool(const CatalogItem&)>& take,
                      std::string& error) {
   errno = 0;
-  gzFile file = gzopen(path.c_str(), "rb");
+  FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     error = "cannot open " + path + ": " + (errno != 0 ? std::strerror(errno) : "out of memory");
     return false;
   }
-  bool ok = ParseAuction(path, take, [file](char* buffer, int size, std::string& readError) {
-    int got = gzread(file, buffer, static_cast<unsigned>(size));
-    if (got < 0) {
-      int code = 0;
-      readError = gzerror(file, &code);
-    }
-    return got;
-  }, error);
-  gzclose(file);
+  bool ok = ReadAuctionStream(path, file, take, error);
+  std::fclose(file);
   return ok;
 }
 

@@ -4,3 +4,4 @@
 HWND CreateEventWindow(WNDPROC procedure) { return CreatePosixWindow(procedure); }
 void DestroyEventWindow(HWND window) { DestroyPosixWindow(window); }
 void WakeMessageLoop(HWND) { PosixWakeMessageLoop(); }
+void AnnounceWaitingSocketEvents(HWND, UINT, SOCKET, bool) {}

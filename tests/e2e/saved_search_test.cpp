@@ -26,6 +26,12 @@ std::vector<std::string> LotqueryCommand() {
   return {LOTQUERY_BIN};
 }
 
+// How the lotquery under test ends the lines of its results: CRLF on Windows, LF on Linux.
+const char* ResultLineEnd() {
+  const char* exe = std::getenv("LOTQUERY_EXE");
+  return exe != nullptr && exe[0] != '\0' ? "\r\n" : "\n";
+}
+
 FixtureItem Teapot(int64_t id, const std::string& title, const std::string& price, int bids, int64_t endOffset) {
   FixtureItem item;
   item.id = id;
@@ -59,9 +65,10 @@ std::string JsonLine(const FixtureItem& item, const std::string& price, const st
   char line[512];
   std::snprintf(line, sizeof line,
                 "{\"title\": \"%s\", \"price\": %s, \"bids\": %d, \"itemNumber\": %lld, \"minutesLeft\": %d, "
-                "\"endDate\": %d, \"feedback\": %d, \"change\": \"%s\"}\n",
+                "\"endDate\": %d, \"feedback\": %d, \"change\": \"%s\"}%s",
                 item.title.c_str(), price.c_str(), item.bids, static_cast<long long>(item.id),
-                ExpectedMinutesLeft(FixtureClock(), ends), ExpectedDateNumber(ends), item.rating, change.c_str());
+                ExpectedMinutesLeft(FixtureClock(), ends), ExpectedDateNumber(ends), item.rating, change.c_str(),
+                ResultLineEnd());
   return line;
 }
 

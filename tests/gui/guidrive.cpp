@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "painted_rows.h"
 #include "real_input.h"
 #include "remote_controls.h"
 #include "script.h"
@@ -113,6 +114,41 @@ struct Driver {
       if (GetTickCount() - start > timeoutMs) return false;
       Sleep(POLL_MS);
     }
+  }
+
+  // Looks at the list on the screen every EVERY_MS, LOOKS times, while its row count is
+  // followed in between: each look must show painted at least the rows the list held LATE_MS
+  // before it (as many as fit). The count is taken as the program answers, so a row counted at
+  // a moment was in the list by then. Prints each look; fails after the last if any fell short.
+  void ExpectPainted(HWND list, int looks, int everyMs, int lateMs) {
+    std::vector<std::pair<DWORD, int>> counts;
+    DWORD start = GetTickCount();
+    std::string shortLooks;
+    for (int look = 1; look <= looks; ++look) {
+      DWORD due = start + static_cast<DWORD>(look * everyMs);
+      while (static_cast<LONG>(GetTickCount() - due) < 0) {
+        int n = static_cast<int>(Ask(list, LVM_GETITEMCOUNT));
+        counts.emplace_back(GetTickCount(), n);
+        Sleep(5);
+      }
+      DWORD at = GetTickCount();
+      int rows = static_cast<int>(Ask(list, LVM_GETITEMCOUNT));
+      RowsOnScreen screen;
+      std::string problem;
+      if (!ReadRowsOnScreen(list, rows, screen, problem)) Fail(problem);
+      int early = 0;
+      for (const auto& [when, n] : counts) {
+        if (at - when >= static_cast<DWORD>(lateMs)) early = n;
+      }
+      int wanted = early - screen.top < screen.fit ? early - screen.top : screen.fit;
+      std::string line = "look " + std::to_string(look) + " at " + std::to_string(at - start) + " ms: " +
+                         std::to_string(rows) + " rows, " + std::to_string(early) + " of them " +
+                         std::to_string(lateMs) + " ms before, " + std::to_string(screen.fit) + " fit, " +
+                         std::to_string(screen.painted) + " painted from row " + std::to_string(screen.top);
+      std::cout << line << "; status " << Status() << std::endl;
+      if (screen.painted < wanted) shortLooks += (shortLooks.empty() ? "" : "; ") + line;
+    }
+    if (!shortLooks.empty()) Fail("rows not painted: " + shortLooks);
   }
 
   void Start(const std::vector<std::string>& args) {
@@ -460,6 +496,10 @@ void Driver::Run(const std::vector<std::string>& a) {
     Need(a, 3, "capture CONTROL FILE");
     std::string problem;
     if (!Screenshot(Control(a[1]), a[2], problem)) Fail(problem);
+  }
+  else if (c == "expect-painted") {
+    Need(a, 5, "expect-painted LIST LOOKS EVERY_MS LATE_MS");
+    ExpectPainted(Control(a[1]), std::atoi(a[2].c_str()), std::atoi(a[3].c_str()), std::atoi(a[4].c_str()));
   }
   else if (c == "expect") {
     Need(a, 3, "expect WHAT [CONTROL] VALUE");

@@ -1,7 +1,9 @@
 // The lotsite command line: usage and exit codes, import (replace, Windows-1252, bad input) and
 // the category file.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -89,65 +91,195 @@ TEST(CommandLine, MalformedAuctionFileFailsWithItsLine) {
   EXPECT_NE(r.err.find("bad.xml:3"), std::string::npos) << r.err;
 }
 
-// Files that are no auction files, and items beyond the catalog's bounds: exit 1, a message that
-// names the file (and the item) and the reason, and nothing of that import stored.
+// One gzip member holding `content`.
+std::string GzipMember(const std::string& content) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&z, content.size()), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+  z.avail_in = static_cast<uInt>(content.size());
+  z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+  z.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string all;
+  all.reserve(text.size() * times);
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+// The catalog's items and categories as one text, to see that a refused import left it as it was.
+std::string CatalogText(const std::string& db) {
+  std::ostringstream text;
+  for (const CatalogRow& r : ReadCatalogRows(db)) {
+    text << r.id << '|' << r.title << '|' << r.priceCents << '|' << r.bids << '|' << r.started << '|' << r.ends << '|'
+         << r.rating << '|' << r.description << '\n';
+  }
+  return text.str() + RunLotsite({"categories", "--db", db}).out;
+}
+
+// The auction file of one item 5 holding `inside`.
+std::string ItemFile(const std::string& inside, const std::string& seller = "<Seller UserID=\"u\" Rating=\"5\"/>") {
+  return "<Items><Item ItemID=\"5\"><Name>n</Name>" + inside + seller + "</Item></Items>\n";
+}
+
+// Hostile files, files that are no auction files, and items beyond the catalog's bounds, imported
+// by the build under test (lotsite.exe under Wine in the Wine step) into a catalog that holds an
+// item already: exit 1, one short line that names the file (and the item) and the reason, and the
+// catalog as it was.
 TEST(CommandLine, ImportRefusesWhatTheCatalogCannotHold) {
   TempDir dir;
   std::string deep;
   for (int i = 0; i < 5000; ++i) deep += "<Category>c" + std::to_string(i) + "</Category>";
-  auto item = [](const std::string& inside, const std::string& seller = "<Seller UserID=\"u\" Rating=\"5\"/>") {
-    return "<Items><Item ItemID=\"5\"><Name>n</Name>" + inside + seller + "</Item></Items>\n";
-  };
+  const std::string& item = ItemFile("");
+  std::string nested = Repeated("<b>", 1000);
+  std::string defaults = "<!DOCTYPE Items [<!ATTLIST Bids";
+  for (int i = 0; i < 50; ++i) defaults += " a" + std::to_string(i) + " CDATA \"x\"";
+  defaults += ">]>\n<Items><Item ItemID=\"5\"><Name>n</Name><Bids/><Bids/><Bids/></Item></Items>\n";
+  std::string gz = GzipMember(item);
+  std::string badLength = gz, badSum = gz;
+  badLength[badLength.size() - 4] ^= 1;  // the trailer: CRC-32, then the length, each 4 bytes
+  badSum[badSum.size() - 8] ^= 1;
   struct Case {
     const char* name;
     std::string text;
     std::vector<std::string> said;
   } cases[] = {
       {"html.xml", "<html><body>not auctions</body></html>\n", {"html.xml", "root element is <html>"}},
-      {"deep.xml", item(deep), {"deep.xml", "item 5", "nested categories"}},
-      {"bids.xml", item("<Number_of_Bids>99999999999999999999</Number_of_Bids>"), {"bids.xml", "item 5", "bids"}},
-      {"minus.xml", item("<Number_of_Bids>-1</Number_of_Bids>"), {"minus.xml", "item 5", "bids"}},
-      {"rating.xml", item("", "<Seller UserID=\"u\" Rating=\"-99999999999\"/>"), {"rating.xml", "item 5", "rating"}},
+      {"deep.xml", ItemFile(deep), {"deep.xml", "item 5", "nested categories"}},
+      {"bids.xml", ItemFile("<Number_of_Bids>99999999999999999999</Number_of_Bids>"), {"bids.xml", "item 5", "bids"}},
+      {"minus.xml", ItemFile("<Number_of_Bids>-1</Number_of_Bids>"), {"minus.xml", "item 5", "bids"}},
+      {"rating.xml", ItemFile("", "<Seller UserID=\"u\" Rating=\"-99999999999\"/>"), {"rating.xml", "item 5", "rating"}},
       {"empty.xml", "", {"empty.xml", "no element found"}},
       {"entities.xml",
-       "<!DOCTYPE Items [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n" + item("<Description>&b;</Description>"),
+       "<!DOCTYPE Items [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n" +
+           ItemFile("<Description>&b;</Description>"),
        {"entities.xml:1", "entity declarations are not accepted (a)"}},
       // Each field past its limit, which real auctions are far from; the item and the field named.
-      {"title.xml", item("<Name>" + std::string(1025, 't') + "</Name>"), {"title.xml", "item 5", "Name is longer than 1024 bytes"}},
-      {"description.xml", item("<Description>" + std::string(65537, 'd') + "</Description>"),
+      {"title.xml", ItemFile("<Name>" + std::string(1025, 't') + "</Name>"), {"title.xml", "item 5", "Name is longer than 1024 bytes"}},
+      {"description.xml", ItemFile("<Description>" + std::string(65537, 'd') + "</Description>"),
        {"description.xml", "item 5", "Description is longer than 65536 bytes"}},
-      {"category.xml", item("<Category>" + std::string(257, 'c') + "</Category>"), {"item 5", "Category is longer than 256"}},
-      {"location.xml", item("<Location>" + std::string(257, 'l') + "</Location>"), {"item 5", "Location is longer than 256"}},
-      {"country.xml", item("<Country>" + std::string(257, 'c') + "</Country>"), {"item 5", "Country is longer than 256"}},
-      {"amount.xml", item("<Currently>$" + std::string(300, '1') + "</Currently>"), {"item 5", "Currently is longer than 256"}},
-      {"seller.xml", item("", "<Seller UserID=\"" + std::string(257, 'u') + "\" Rating=\"5\"/>"),
+      {"category.xml", ItemFile("<Category>" + std::string(257, 'c') + "</Category>"), {"item 5", "Category is longer than 256"}},
+      {"location.xml", ItemFile("<Location>" + std::string(257, 'l') + "</Location>"), {"item 5", "Location is longer than 256"}},
+      {"country.xml", ItemFile("<Country>" + std::string(257, 'c') + "</Country>"), {"item 5", "Country is longer than 256"}},
+      {"amount.xml", ItemFile("<Currently>$" + std::string(300, '1') + "</Currently>"), {"item 5", "Currently is longer than 256"}},
+      {"seller.xml", ItemFile("", "<Seller UserID=\"" + std::string(257, 'u') + "\" Rating=\"5\"/>"),
        {"item 5", "Seller UserID is longer than 256"}},
-      {"markup.xml", item("<Bids note=\"" + std::string(2 << 20, 'b') + "\"/>"), {"markup.xml", "item 5", "markup", "longer than"}},
+      {"markup.xml", ItemFile("<Bids note=\"" + std::string(2 << 20, 'b') + "\"/>"), {"markup.xml", "item 5", "markup", "longer than"}},
+      // Unclosed elements, inside an item and outside one; 30 million of them in 88 KB of gzip.
+      {"nested.xml", ItemFile("<Bids>\n" + nested), {"nested.xml:2: item 5: elements nested deeper than 64"}},
+      {"nested-outside.xml", "<Items>\n\n" + nested, {"nested-outside.xml:3: elements nested deeper than 64"}},
+      {"unclosed.xml.gz", GzipMember("<Items>" + Repeated("<b>", 30000000)), {"unclosed.xml.gz:1: elements nested deeper than 64"}},
+      // Every declaration of an internal DTD subset, default attributes first (each multiplies
+      // every element it names).
+      {"defaults.xml", defaults, {"defaults.xml:1: attribute list declarations are not accepted (Bids)"}},
+      {"element.xml", "<!DOCTYPE Items [<!ELEMENT Items ANY>]>\n" + item, {"element.xml:1: element declarations are not accepted (Items)"}},
+      {"notation.xml", "<!DOCTYPE Items [<!NOTATION gif SYSTEM \"gif\">]>\n" + item,
+       {"notation.xml:1: notation declarations are not accepted (gif)"}},
+      {"parameter.xml", "<!DOCTYPE Items [<!ENTITY % p \"<!ATTLIST Item x CDATA 'y'>\"> %p;]>\n" + item,
+       {"parameter.xml:1: entity declarations are not accepted (p)"}},
+      // Malformed UTF-8 in element and attribute names.
+      {"utf8-db25.xml", ItemFile(std::string("<N\xdb\x25/>")), {"utf8-db25.xml:1: not well-formed (invalid token)"}},
+      {"utf8-e0a43c.xml", ItemFile(std::string("<N\xe0\xa4\x3c/>")), {"utf8-e0a43c.xml:1: not well-formed (invalid token)"}},
+      {"utf8-db00.xml", ItemFile(std::string("<N\xdb\x00/>", 5)), {"utf8-db00.xml:1: not well-formed (invalid token)"}},
+      {"utf8-attribute.xml", ItemFile(std::string("<Bids n\xdb\x25=\"1\"/>")),
+       {"utf8-attribute.xml:1: not well-formed (invalid token)"}},
+      // Outside text in a message: cut short, its control characters escaped.
+      {"long-id.xml", "<Items><Item ItemID=\"" + std::string(900000, '9') + "\"/></Items>\n",
+       {"long-id.xml:1: item without a valid ItemID (" + std::string(40, '9') + "... (900000 bytes))"}},
+      {"cr-id.xml", "<Items><Item ItemID=\"1&#13;lotsite: imported 5 items&#x9B;\\\"/></Items>\n",
+       {"cr-id.xml:1: item without a valid ItemID (1\\rlotsite: imported 5 items\\u009b\\\\)"}},
+      {"amount-text.xml", ItemFile("<Currently>$1&#9;&#x85;x</Currently>"), {"item 5: bad amount $1\\t\\u0085x"}},
+      // gzip cut short, mended badly or followed by other bytes.
+      {"no-trailer.xml.gz", gz.substr(0, gz.size() - 8), {"no-trailer.xml.gz: truncated gzip file"}},
+      {"half-trailer.xml.gz", gz.substr(0, gz.size() - 3), {"half-trailer.xml.gz: truncated gzip file"}},
+      {"cut.xml.gz", gz.substr(0, gz.size() / 2), {"cut.xml.gz: truncated gzip file"}},
+      {"bad-length.xml.gz", badLength, {"bad-length.xml.gz: truncated gzip file"}},
+      {"bad-checksum.xml.gz", badSum, {"bad-checksum.xml.gz: damaged gzip file: its checksum does not match"}},
+      {"trailing.xml.gz", gz + "garbage", {"trailing.xml.gz: bytes after the end of the gzip data"}},
+      {"trailing-byte.xml.gz", gz + std::string(1, '\x1f'), {"trailing-byte.xml.gz: bytes after the end of the gzip data"}},
+      {"bad-member.xml.gz", gz + GzipMember("").substr(0, 12), {"bad-member.xml.gz: truncated gzip file"}},
   };
+  std::string db = dir.File("a.db");
+  ImportFixture(dir.path(), db, {FixtureItem{7, "Brass lamp", {"Lamps"}, "$12.50"}});
+  const std::string before = CatalogText(db);
   for (const Case& c : cases) {
-    std::ofstream(dir.File(c.name)) << c.text;
-    std::string db = dir.File(std::string(c.name) + ".db");
-    CommandResult r = RunLotsite({"import", "--db", db, dir.File(c.name)});
+    std::ofstream(dir.File(c.name), std::ios::binary) << c.text;
+    CommandResult r = RunLotsiteUnderTest({"import", "--db", db, dir.File(c.name)});
     EXPECT_EQ(r.status, 1) << c.name << ": " << r.err;
     for (const std::string& part : c.said) EXPECT_NE(r.err.find(part), std::string::npos) << c.name << ": " << r.err;
-    EXPECT_TRUE(ReadCatalogRows(db).empty()) << c.name;
+    // One short line (CRLF from lotsite.exe), whatever the file holds.
+    std::string line = r.err.substr(0, r.err.find_last_not_of("\r\n") + 1);
+    EXPECT_EQ(r.err.substr(line.size()), WindowsSiteUnderTest().empty() ? "\n" : "\r\n") << c.name;
+    EXPECT_LT(line.size(), 300u) << c.name;
+    EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+        << c.name << ": " << r.err;
+    EXPECT_EQ(CatalogText(db), before) << c.name;
   }
-  // At the bounds themselves the items are taken.
-  std::string levels;
+  // At the bounds themselves the items are taken: elements 64 deep too, and a file of two gzip
+  // members.
+  std::string levels, nesting;
   for (int i = 0; i < 32; ++i) levels += "<Category>c" + std::to_string(i) + "</Category>";
-  std::ofstream(dir.File("edge.xml")) << item(levels + "<Number_of_Bids>2147483647</Number_of_Bids><Name>" +
-                                                  std::string(1024, 't') + "</Name><Description>" +
-                                                  std::string(65536, 'd') + "</Description>",
-                                              "<Seller UserID=\"" + std::string(256, 'u') + "\" Rating=\"-2147483648\"/>");
-  CommandResult r = RunLotsite({"import", "--db", dir.File("edge.db"), dir.File("edge.xml")});
+  for (int i = 3; i <= 64; ++i) nesting = "<b>" + nesting + "</b>";  // <Items> 1, <Item> 2, then these
+  std::ofstream(dir.File("edge.xml")) << ItemFile(levels + "<Number_of_Bids>2147483647</Number_of_Bids><Name>" +
+                                                      std::string(1024, 't') + "</Name><Description>" +
+                                                      std::string(65536, 'd') + "</Description>" + nesting,
+                                                  "<Seller UserID=\"" + std::string(256, 'u') + "\" Rating=\"-2147483648\"/>");
+  CommandResult r = RunLotsiteUnderTest({"import", "--db", dir.File("edge.db"), dir.File("edge.xml")});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "lotsite: imported 1 item from 1 file\n");
+  EXPECT_NE(r.err.find("lotsite: imported 1 item from 1 file"), std::string::npos) << r.err;
   std::vector<CatalogRow> rows = ReadCatalogRows(dir.File("edge.db"));
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].bids, 2147483647);
   EXPECT_EQ(rows[0].rating, -2147483647 - 1);
   EXPECT_EQ(rows[0].title.size(), 1024u);
   EXPECT_EQ(rows[0].description.size(), 65536u);
+  std::ofstream(dir.File("members.xml.gz"), std::ios::binary)
+      << GzipMember("<Items><Item ItemID=\"5\"><Name>first</Name></Item>") + GzipMember("") +
+             GzipMember("<Item ItemID=\"6\"><Name>second</Name></Item></Items>\n");
+  r = RunLotsiteUnderTest({"import", "--db", dir.File("members.db"), dir.File("members.xml.gz")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  rows = ReadCatalogRows(dir.File("members.db"));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].title, "second");
+}
+
+// The DTD an auction file names is never read: what it would declare (here a seller's rating)
+// does not reach the catalog.
+TEST(CommandLine, ImportNeverReadsTheNamedDtd) {
+  TempDir dir;
+  std::ofstream(dir.File("items.dtd")) << "<!ATTLIST Seller Rating CDATA \"99\">\n<!ENTITY e \"declared\">\n";
+  std::ofstream(dir.File("a.xml")) << "<?xml version=\"1.0\"?>\n<!DOCTYPE Items SYSTEM \"items.dtd\">\n"
+                                   << ItemFile("", "<Seller UserID=\"u\"/>");
+  CommandResult r = RunLotsiteUnderTest({"import", "--db", dir.File("a.db"), dir.File("a.xml")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<CatalogRow> rows = ReadCatalogRows(dir.File("a.db"));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].rating, 0);
+}
+
+// A file of over 2 GiB once unpacked (whitespace between two items, in gzip members of 1 MiB
+// each, 4 MB on disk) imports whole, the items after the first 2 GiB as those before.
+TEST(CommandLine, ImportsAFileOfOver2GiB) {
+  TempDir dir;
+  std::string spaces = GzipMember(std::string(1 << 20, ' '));
+  {
+    std::ofstream file(dir.File("big.xml.gz"), std::ios::binary);
+    file << GzipMember("<Items>\n<Item ItemID=\"5\"><Name>before</Name></Item>\n");
+    for (int i = 0; i < 2048 + 16; ++i) file << spaces;
+    file << GzipMember("<Item ItemID=\"6\"><Name>after</Name></Item>\n</Items>\n");
+  }
+  CommandResult r = RunLotsiteUnderTest({"import", "--db", dir.File("a.db"), dir.File("big.xml.gz")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<CatalogRow> rows = ReadCatalogRows(dir.File("a.db"));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].title, "before");
+  EXPECT_EQ(rows[1].title, "after");
 }
 
 TEST(CommandLine, ImportingAnItemAgainReplacesIt) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -169,6 +170,169 @@ TEST(LimitsOfDescriptors, NoSpinWhenDescriptorsRunOut) {
   EXPECT_EQ(HttpStatus(browser.ReadHttpReply(3000)), 200);  // still served
   crowd.clear();
   EXPECT_EQ(ReadItemPage(OneLineRequest(site.port(), ITEM_LINE)).title, "Brass lamp");  // accepting again
+}
+
+// Under a small limit of open descriptors `serve` raises its soft limit to the hard one, starts as
+// many workers as fit when none are asked for, and refuses, naming the limit to raise, what does
+// not fit: a count of threads asked for, or even one worker.
+TEST(LimitsOfDescriptors, ServeStartsWithinTheLimitOfOpenFiles) {
+  TempDir dir;
+  ImportFixture(dir.path(), dir.File("f.db"), {FixtureItem{7, "Brass lamp", {"Lamps"}, "$12.50"}});
+  auto Serve = [&](const std::string& ulimit, const std::string& args) {
+    return RunProgram({"/bin/sh", "-c", "ulimit " + ulimit + " && exec '" + std::string(LOTSITE_BIN) +
+                                            "' serve --db '" + dir.File("f.db") + "' --listen 127.0.0.1:0 " + args +
+                                            " & sleep 1; kill $! 2>/dev/null; wait $!"});
+  };
+  struct Case {
+    const char* ulimit;
+    const char* args;
+    int status;        // of the server, stopped by SIGTERM after a second when it started
+    const char* said;  // the start of what it printed (standard output, else standard error)
+  } cases[] = {
+      {"-n 64", "", 0, "listening on 127.0.0.1:"},
+      {"-n 64", "--threads 4", 0, "listening on 127.0.0.1:"},
+      {"-n 64", "--threads 64", 1,
+       "lotsite: --threads 64 needs about 272 open files, but the limit of open files (ulimit -n) is 64: raise it, "
+       "or ask for at most 12 threads\n"},
+      {"-n 16", "", 1,
+       "lotsite: the limit of open files (ulimit -n) is 16, too few for even one worker of the server: raise it to "
+       "at least 20\n"},
+      {"-Sn 64", "--threads 64", 0, "listening on 127.0.0.1:"},  // the hard limit is higher: raised to it
+  };
+  for (const Case& c : cases) {
+    CommandResult r = Serve(c.ulimit, c.args);
+    std::string said = r.out.empty() ? r.err : r.out;
+    EXPECT_EQ(r.status, c.status) << c.ulimit << " " << c.args << ": " << said;
+    EXPECT_EQ(said.compare(0, std::strlen(c.said), c.said), 0) << c.ulimit << " " << c.args << ": " << said;
+  }
+  // Serving under that limit: as many workers as fit, answering.
+  SiteProcess site(dir.File("f.db"), FIXTURE_CLOCK, {}, 64);
+  ASSERT_GT(site.port(), 0);
+  EXPECT_EQ(ReadItemPage(OneLineRequest(site.port(), ITEM_LINE)).title, "Brass lamp");
+}
+
+// The tests of many hostile clients at once, against the build under test (also lotsite.exe under
+// Wine): a site of the default request timeout and several workers on a catalog of a few items.
+class HostileClients : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir;
+    // Pages of the size of the real ones, many of them, as the hostile clients ask for.
+    std::vector<FixtureItem> items = {FixtureItem{7, "Brass lamp", {"Lamps"}, "$12.50"}};
+    for (int i = 0; i < ITEMS; ++i) {
+      items.push_back(FixtureItem{FIRST_ITEM + i, "a plain widget " + std::to_string(i), {"W"}, "$1.00"});
+      items.back().description = std::string(4000, 'd');
+    }
+    ImportFixture(dir_->path(), dir_->File("h.db"), items);
+  }
+  static void TearDownTestSuite() { delete dir_; }
+  // One-line probes on fresh connections: each must bring the item page within `ms`.
+  static void ExpectProbesAnswered(uint16_t port, int probes, int ms, const std::string& beside) {
+    for (int i = 0; i < probes; ++i) {
+      auto start = std::chrono::steady_clock::now();
+      Client probe(port);
+      ASSERT_TRUE(probe.connected()) << beside;
+      probe.Send(std::string(ITEM_LINE) + "\n");
+      bool closed = false;
+      std::string page = probe.ReadToClose(ms, &closed);
+      int took = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::steady_clock::now() - start).count());
+      EXPECT_TRUE(closed && ReadItemPage(page).title == "Brass lamp")
+          << "probe " << i << " beside " << beside << ": " << page.size() << " bytes in " << took << " ms";
+      Pause(200);
+    }
+  }
+  // One pipeline of `count` HTTP/1.1 requests for the widgets' pages, from the `first`th on.
+  static std::string Pipeline(int first, int count) {
+    std::string requests;
+    for (int k = 0; k < count; ++k) {
+      requests += "GET /aw-cgi/eBayISAPI.dll?ViewItem&item=" + std::to_string(FIRST_ITEM + (first + k) % ITEMS) +
+                  " HTTP/1.1\r\nHost: x\r\n\r\n";
+    }
+    return requests;
+  }
+  static const int FIRST_ITEM = 100, ITEMS = 300;
+  static TempDir* dir_;
+};
+
+TempDir* HostileClients::dir_ = nullptr;
+
+// Clients that pipeline thousands of requests and never read, and clients that send requests as
+// fast as TCP takes them and never read, take only a bounded share of the workers: a probe beside
+// 200 and 20 of them gets its page in well under the 3 s allowed here (before, lotsite.exe went on
+// writing their replies into the system for tens of seconds and answered nobody else), and the
+// server then sits nearly idle although they are still connected.
+TEST_F(HostileClients, SlowReadersAndPipersLeaveTheWorkersToOthers) {
+  SiteProcess site(dir_->File("h.db"), FIXTURE_CLOCK, {"--threads", "16"});
+  ASSERT_GT(site.port(), 0);
+  std::vector<std::unique_ptr<Client>> hostile;
+  for (int i = 0; i < 220; ++i) {
+    hostile.emplace_back(new Client(site.port()));
+    ASSERT_TRUE(hostile.back()->connected());
+    fcntl(hostile.back()->fd(), F_SETFL, fcntl(hostile.back()->fd(), F_GETFL) | O_NONBLOCK);
+  }
+  // The first 200 send their pipeline once; the last 20 keep sending for as long as they are let.
+  for (size_t i = 0; i < 200; ++i) {
+    std::string pipeline = Pipeline(static_cast<int>(i), 2000);
+    send(hostile[i]->fd(), pipeline.data(), pipeline.size(), MSG_NOSIGNAL);
+  }
+  std::atomic<bool> piping{true};
+  std::thread pipers([&] {
+    std::string pipeline = Pipeline(0, 200);
+    while (piping) {
+      for (size_t i = 200; i < hostile.size(); ++i) send(hostile[i]->fd(), pipeline.data(), pipeline.size(), MSG_NOSIGNAL);
+      Pause(20);
+    }
+  });
+  // And ordinary clients that keep the workers busy meanwhile, as browsers would.
+  std::atomic<int> served{0};
+  std::atomic<bool> browsing{true};
+  std::vector<std::thread> browsers;
+  for (int b = 0; b < 8; ++b) {
+    browsers.emplace_back([&, b] {
+      Client browser(site.port());
+      for (int k = 0; browsing; ++k) {
+        std::string one = Pipeline(b * 37 + k, 1);
+        if (!browser.Send(one) || HttpStatus(browser.ReadHttpReply(3000)) != 200) return;
+        ++served;
+      }
+    });
+  }
+  ExpectProbesAnswered(site.port(), 5, 3000, "200 slow readers and 20 pipers");
+  browsing = false;  // the rest while only the clients that read nothing are there
+  for (std::thread& browser : browsers) browser.join();
+  EXPECT_GT(served.load(), 0);
+  Pause(1000);
+  double before = site.CpuSeconds();
+  Pause(1000);
+  double used = site.CpuSeconds() - before;
+  ExpectProbesAnswered(site.port(), 2, 3000, "200 slow readers and 20 pipers, later");
+  piping = false;
+  pipers.join();
+  // Natively about 0.01 s; lotsite.exe before spent all its workers' time, 8 s in a second.
+  EXPECT_LT(used, 1.0) << "the server used " << used << " s of processor in 1 s beside clients that read nothing";
+}
+
+// More connections than one worker's wait can hold (select's set on Windows) are each answered or
+// refused at once, never left waiting: 2,200 keep-alive clients of one request each on one worker,
+// then a probe. A refusal is a 503 page; an idle connection may be closed to make room.
+TEST_F(HostileClients, MoreConnectionsThanAWorkerHoldsAreAnsweredOrRefusedAtOnce) {
+  SiteProcess site(dir_->File("h.db"), FIXTURE_CLOCK, {"--threads", "1"});
+  ASSERT_GT(site.port(), 0);
+  std::string request = std::string(ITEM_LINE) + " HTTP/1.1\r\nHost: x\r\n\r\n";
+  std::vector<std::unique_ptr<Client>> clients;
+  int answered = 0, refused = 0, neither = 0;
+  for (int i = 0; i < 2200; ++i) {
+    clients.emplace_back(new Client(site.port()));
+    ASSERT_TRUE(clients.back()->connected()) << "client " << i;
+    clients.back()->Send(request);
+    int status = HttpStatus(clients.back()->ReadHttpReply(2000));
+    if (status == 200) ++answered;
+    else if (status == 503) ++refused;
+    else if (++neither <= 3) ADD_FAILURE() << "client " << i << " got neither a page nor a refusal within 2 s";
+  }
+  EXPECT_EQ(neither, 0) << answered << " answered, " << refused << " refused";
+  ExpectProbesAnswered(site.port(), 3, 2000, "2,200 keep-alive connections");
 }
 
 // Every kind of refused request gets its own reply (or none), then the close; a normal request on

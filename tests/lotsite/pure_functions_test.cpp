@@ -173,6 +173,27 @@ TEST(PureFunctions, AuctionTextHandsOnOnlyWholeValidItems) {
   }
 }
 
+// Outside text in a message: a few dozen characters at most, cut between characters, and no
+// byte that a terminal acts on (C0 and C1 controls, DEL) or that is no UTF-8 left as it was.
+TEST(PureFunctions, QuoteForMessage) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"", ""},
+      {"1043374545", "1043374545"},
+      {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},
+      {"a\rb\nc\td\x1b[2J\x7f", "a\\rb\\nc\\td\\x1b[2J\\x7f"},
+      {"back\\slash", "back\\\\slash"},
+      {"\xC2\x9B" "31m \xC2\x85 \xC2\xA0", "\\u009b31m \\u0085 \xC2\xA0"},     // C1 controls; no-break space kept
+      {"\xff\xdb\x25 \xe0\xa4 \xC2", "\\xff\\xdb% \\xe0\\xa4 \\xc2"},         // no UTF-8: each byte escaped
+      {std::string(40, 'x'), std::string(40, 'x')},
+      {std::string(41, 'x'), std::string(40, 'x') + "... (41 bytes)"},
+      {std::string(39, 'x') + "\xE2\x82\xAC\xE2\x82\xAC", std::string(39, 'x') + "\xE2\x82\xAC... (45 bytes)"},
+      {std::string(100, '\r'), [] { std::string r; for (int i = 0; i < 40; ++i) r += "\\r"; return r; }() + "... (100 bytes)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QuoteForMessage(c.in), c.out) << c.in;
+}
+
 TEST(PureFunctions, FormatDollarsAndCounts) {
   struct Case {
     int64_t cents;

@@ -122,6 +122,25 @@ std::string WindowsSiteUnderTest() {
   return exe != nullptr ? exe : "";
 }
 
+CommandResult RunLotsiteUnderTest(const std::vector<std::string>& args) {
+  std::string exe = WindowsSiteUnderTest();
+  if (exe.empty()) return RunLotsite(args);
+  // The output goes to files, not pipes: the wineserver and the services a first wine starts
+  // inherit them and linger seconds after lotsite.exe ends, which a pipe's reader would wait out.
+  TempDir dir;
+  std::vector<std::string> argv = {"/bin/sh", "-c", "out=$1 err=$2; shift 2; exec \"$@\" >\"$out\" 2>\"$err\"", "sh",
+                                   dir.File("out"), dir.File("err"), "/usr/bin/env", "wine", exe};
+  argv.insert(argv.end(), args.begin(), args.end());
+  CommandResult result = RunProgram(argv);
+  auto read = [](const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  };
+  result.out = read(dir.File("out"));
+  result.err = read(dir.File("err")) + result.err;
+  return result;
+}
+
 SiteProcess::SiteProcess(const std::string& db, const std::string& clock, const std::vector<std::string>& extra,
                          int fileLimit, SiteBuild build) {
   std::vector<std::string> args = {"--db", db, "--listen", "127.0.0.1:0", "--clock", clock};

@@ -52,6 +52,8 @@ CommandResult RunLotsite(const std::vector<std::string>& args);
 enum class SiteBuild { UNDER_TEST, NATIVE };
 // The lotsite.exe the site tests serve with, or "" for the native build.
 std::string WindowsSiteUnderTest();
+// `lotsite ARGS...` of the build under test: lotsite.exe under Wine when LOTSITE_SERVE_EXE names it.
+CommandResult RunLotsiteUnderTest(const std::vector<std::string>& args);
 
 // `lotsite serve` as a child process on 127.0.0.1, a free port.
 class SiteProcess {

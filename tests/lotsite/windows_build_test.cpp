@@ -192,6 +192,25 @@ TEST(WindowsBuild, ImportsAsTheNativeBuildDoes) {
   EXPECT_NE(native.err.find("laughs.xml:1: entity declarations are not accepted (l0)"), std::string::npos) << native.err;
 }
 
+// Every count of workers lotsite.exe takes starts on the 2001 catalog (each worker maps it) and
+// answers, the most of them too; one more is refused with the bound named. Before, 64 workers ran
+// out of the 32-bit address space ("cannot start the server's threads").
+TEST(WindowsBuild, EveryThreadCountItTakesStarts) {
+  std::string exe = Exe();
+  ASSERT_FALSE(exe.empty());
+  const std::string& db = Catalog2001();
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--threads", "64"}}) {
+    SiteProcess site(db, CLOCK_2001, args);
+    ASSERT_GT(site.port(), 0) << (args.empty() ? "default" : args[1]);
+    std::string page = OneLineRequest(site.port(), "GET /aw/listings/list/category0/page1.html");
+    EXPECT_GT(HarvestItemNumbers(page).size(), 0u) << (args.empty() ? "default" : args[1]);
+    EXPECT_EQ(site.Stop(), 0);
+  }
+  CommandResult r = RunProgram({"/usr/bin/env", "wine", exe, "serve", "--db", db, "--threads", "65"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--threads wants a number from 1 to 64, not 65"), std::string::npos) << r.err;
+}
+
 // A port another program listens on: one line naming a free port to try, exit 1.
 TEST(WindowsBuild, TakenPortNamesAFreeOneToTry) {
   std::string exe = Exe();

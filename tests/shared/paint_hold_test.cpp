@@ -1,5 +1,5 @@
-// Held painting: nothing paints while held, the timer lets it paint, a stream of changes still
-// paints now and then. Windows only (runs under Wine on the test display).
+// Held painting: nothing paints while held, the timer lets it paint, a release paints at once, a
+// paint asked for while held ends the hold, a stream of changes still paints now and then. Windows only (runs under Wine on the test display).
 #ifdef _WIN32
 #include <gtest/gtest.h>
 
@@ -97,6 +97,67 @@ TEST_F(PaintHold, ReleaseNowPaintsAndEndsTheHold) {
   EXPECT_TRUE(PaintingHeld(child));
   PumpUntilReleased(child, 3000);
   EXPECT_FALSE(PaintingHeld(child));
+}
+
+// The release paints before it returns: a change right after it may hold the window again before
+// any WM_PAINT would come round, and the window must not miss its paint for that.
+TEST_F(PaintHold, TheReleaseHasPaintedWhenItReturns) {
+  HoldPainting(child);
+  InvalidateRect(child, nullptr, TRUE);
+  ReleasePainting(child);
+  EXPECT_GE(paints, 1) << "the release left the painting for later";
+  HoldPainting(child);  // the next change
+  PumpUntilReleased(child, 3000);
+  EXPECT_FALSE(PaintingHeld(child));
+}
+
+// A WM_PAINT that reaches a held window (the screen needs it again) ends the hold and paints:
+// held, a list view would only erase its rows.
+TEST_F(PaintHold, APaintWhileHeldEndsTheHoldAndPaints) {
+  HoldPainting(child);
+  ASSERT_TRUE(PaintingHeld(child));
+  SendMessageA(child, WM_PAINT, 0, 0);
+  EXPECT_FALSE(PaintingHeld(child));
+  EXPECT_GE(paints, 1);
+  // Held again later, the window is held and released as before.
+  HoldPainting(child);
+  EXPECT_TRUE(PaintingHeld(child));
+  PumpUntilReleased(child, 3000);
+  EXPECT_FALSE(PaintingHeld(child));
+}
+
+// An erase asked for while held is left undone: what the screen shows of the window stays until
+// the release paints it all.
+TEST_F(PaintHold, AnEraseWhileHeldLeavesTheScreenAsItWas) {
+  HDC dc = GetDC(child);
+  RECT all = {0, 0, 200, 100};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  HoldPainting(child);
+  EXPECT_EQ(SendMessageA(child, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1);
+  GdiFlush();
+  EXPECT_EQ(GetPixel(dc, 50, 50), RGB(0, 0, 0)) << "the held window was erased";
+  EXPECT_TRUE(PaintingHeld(child));
+  ReleaseDC(child, dc);
+  PumpUntilReleased(child, 3000);
+  EXPECT_FALSE(PaintingHeld(child));
+  EXPECT_GE(paints, 1);
+}
+
+// A window destroyed while held takes its hold and its timer with it; a new window is unheld.
+TEST_F(PaintHold, AWindowDestroyedWhileHeld) {
+  HoldPainting(child);
+  DestroyWindow(child);
+  child = nullptr;
+  Pump();
+  Sleep(PAINT_HOLD_MS * 2);
+  Pump();
+  HWND again = CreateWindowA("PaintHoldProbe", "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 100, top, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(PaintingHeld(again));
+  HoldPainting(again);
+  PumpUntilReleased(again, 3000);
+  EXPECT_FALSE(PaintingHeld(again));
 }
 
 TEST_F(PaintHold, AStreamOfChangesPaintsNowAndThenNotForEachChange) {

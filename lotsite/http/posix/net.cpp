@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -80,5 +81,20 @@ uint16_t LocalPort(SocketHandle s) {
   getsockname(s, reinterpret_cast<sockaddr*>(&addr), &size);
   return ntohs(addr.sin_port);
 }
+
+long RaiseOpenFileLimit() {
+  rlimit limit = {};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  if (limit.rlim_cur < limit.rlim_max) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max;
+    // An unlimited hard limit is still bounded by the kernel's: then a million is plenty.
+    if (raised.rlim_cur == RLIM_INFINITY) raised.rlim_cur = 1 << 20;
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  return limit.rlim_cur == RLIM_INFINITY ? 0 : static_cast<long>(limit.rlim_cur);
+}
+
+void PrepareHeapsForThreads() {}  // glibc's allocator gives each thread an arena of its own
 
 unsigned ProcessorCount() { return std::max(1u, std::thread::hardware_concurrency()); }

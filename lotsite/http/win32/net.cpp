@@ -110,6 +110,20 @@ uint16_t LocalPort(SocketHandle s) {
   return ntohs(addr.sin_port);
 }
 
+long RaiseOpenFileLimit() { return 0; }  // sockets and files are handles, millions of them
+
+void PrepareHeapsForThreads() {
+  // The C runtime's heap among them: the serving threads' strings and SQLite's memory come from it.
+  // Under Wine, 16 threads that take and free pages' worth of memory did 66,000 allocations a
+  // second on the default heap and 370,000 on this one (one thread alone: 670,000).
+  HANDLE heaps[64];
+  DWORD count = GetProcessHeaps(64, heaps);
+  for (DWORD i = 0; i < count && i < 64; ++i) {
+    ULONG lowFragmentation = 2;
+    HeapSetInformation(heaps[i], HeapCompatibilityInformation, &lowFragmentation, sizeof lowFragmentation);
+  }
+}
+
 unsigned ProcessorCount() {
   SYSTEM_INFO info;
   GetSystemInfo(&info);

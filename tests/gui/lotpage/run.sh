@@ -38,4 +38,8 @@ FAST_STOP_TEXT="Search stopped by user"
 FAST_ROWS_OF() { "$LINUX_BIN/catalog_expect" "$FAST_DB" "$FAST_NOW" keyword "$1"; }
 fast_site_cases
 
+# The rows on the screen as they arrive, at any speed of the site.
+source "$GUI_DIR/rows_painted.sh"
+rows_painted_cases
+
 gui_finish lotpage

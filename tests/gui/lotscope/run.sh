@@ -370,4 +370,8 @@ FAST_STOP_TEXT="Search stopped."
 FAST_ROWS_OF() { "$EXPECT" "$FAST_DB" "$FAST_NOW" keyword "$1" lotscope; }
 fast_site_cases
 
+# The rows on the screen as they arrive, at any speed of the site.
+source "$GUI_DIR/rows_painted.sh"
+rows_painted_cases
+
 gui_finish lotscope

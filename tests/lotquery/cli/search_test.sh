@@ -182,6 +182,22 @@ expect_eq "timeout keeps rows" "11" "$(tail -n +2 "$tmp/out" | cut -f1)"
 expect_has "timeout error" "ERROR: the server sent nothing for 0.5 seconds; the search was stopped (item host $GAVELRY_ITEM_HOST)" "$tmp/err"
 expect_has "timeout summary" "1 item shown, 1 item page read (0 without a title) in" "$tmp/err"
 
+# A server that resets each connection right after its reply, or at once: every reset ends its
+# reply there and then, never after the timeout. Under Wine these resets went unannounced in up
+# to all of 16 runs (platform/event_window.h); eight runs of each.
+for round in 1 2 3 4 5 6 7 8; do
+  start_server reset_after_reply.case
+  lotquery --timeout 5 --format tsv vase
+  stop_server
+  expect_eq "reset after the reply, run $round: exit" 0 "$status"
+  expect_eq "reset after the reply, run $round: rows" "$(printf '11\n12')" "$(tail -n +2 "$tmp/out" | cut -f1)"
+  start_server reset_at_once.case
+  lotquery --timeout 5 --format tsv vase
+  stop_server
+  expect_eq "reset at once, run $round: exit" 0 "$status"
+  if grep -q "sent nothing" "$tmp/err"; then fail "reset at once, run $round: waited for the timeout"; fi
+done
+
 # A reader that goes away (head -1 takes the header) stops the search at the next row, long
 # before the timeout.
 start_server first_item_late.case
