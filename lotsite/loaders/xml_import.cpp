@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "loaders/gzip_reader.h"
 #include "windows1252.h"
+#include "loaders/gzip_reader.h"
 
 namespace {
 
