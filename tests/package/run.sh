@@ -428,7 +428,7 @@ stop_installed() {
   kill -9 "$PROGRAM_PID" 2>/dev/null
   wait "$PROGRAM_PID" 2>/dev/null
 }
-start_wire_case "$GAVELRY_ROOT/tests/cli/search_cases/hold_second_item.case"  # lotquery's search waits
+start_wire_case "$GAVELRY_ROOT/tests/lotquery/cli/search_cases/hold_second_item.case"  # lotquery's search waits
 before="$(folder_state "$INSTALL")"
 for program in lotsite lotscope lotpage lotquery; do
   start_installed "$program"

@@ -286,7 +286,7 @@ done <<< "$(section 'dropped after resizes')"
 
 # --- Against the scripted server: Stop, Search during a search, an item page cut at its limit
 # with a late rest, closing during a search, and a refused connection.
-CLI_CASES="$GAVELRY_ROOT/tests/cli/search_cases"
+CLI_CASES="$GAVELRY_ROOT/tests/lotquery/cli/search_cases"
 # The viewer's home page stays with the site, so that only the engine talks to the scripted server.
 export GAVELRY_HOME_URL="http://$SITE_HOST/"
 # --- The keyboard against the scripted server, with real keys: Enter in the boxes starts the

@@ -2,7 +2,7 @@
 # Command-line checks of `lotquery scrape FILE [--command CMD] [--count N]`: output byte for byte,
 # exit status, and what goes to standard error.
 #
-# usage: lotquery_scrape_test.sh LOTQUERY [RUNNER...]
+# usage: scrape_test.sh LOTQUERY [RUNNER...]
 #   LOTQUERY  the lotquery binary (or lotquery.exe)
 #   RUNNER    optional prefix that runs it, e.g. `wine` for the Windows build
 set -u
@@ -19,12 +19,12 @@ if [ "${#RUNNER[@]}" -gt 0 ]; then
 fi
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-DATA=$(cd "$HERE/../data" && pwd)
+DATA=$(cd "$HERE/../../data" && pwd)
 PAGE=$DATA/blue_vase.html
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-source "$HERE/../lib/expect.sh"
+source "$HERE/../../lib/expect.sh"
 checks=0
 
 # run ARGS...: runs lotquery, leaving $WORK/out, $WORK/err and $status.

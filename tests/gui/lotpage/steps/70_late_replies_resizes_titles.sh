@@ -1,4 +1,4 @@
-# The mends: a late reply after a cut item page still gives its row; a resize between searches
+# A late reply after a cut item page still gives its row; a resize between searches
 # leaves the list showing exactly what the new arrays hold; titles cannot open tags in temp.htm.
 lotpage_case late_reply_after_cut_page
 echo "Antiques 20" > "$CASE_DIR/category"

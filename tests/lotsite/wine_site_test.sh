@@ -8,13 +8,13 @@ set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 BUILD_LINUX LOTSITE_EXE" >&2; exit 2; }
 bin="$1/bin"
 export LOTSITE_SERVE_EXE="$2"
-for program in "$bin/site_tests" "$bin/site_windows_tests" "$bin/saved_search_tests" "$LOTSITE_SERVE_EXE" \
+for program in "$bin/lotsite_tests" "$bin/lotsite_exe_tests" "$bin/e2e_saved_search_tests" "$LOTSITE_SERVE_EXE" \
                "$(dirname "$LOTSITE_SERVE_EXE")/lotquery.exe"; do
   [ -f "$program" ] || { echo "missing: $program" >&2; exit 1; }
 done
 # Left out: the limit of descriptors (ulimit -n, a Linux limit) and the tests that run the native
 # server inside the test program.
-"$bin/site_tests" --gtest_brief=1 --gtest_filter='-LimitsOfDescriptors.*:LimitsOfReaders.*'
-"$bin/site_windows_tests" --gtest_brief=1
+"$bin/lotsite_tests" --gtest_brief=1 --gtest_filter='-LimitsOfDescriptors.*:LimitsOfReaders.*'
+"$bin/lotsite_exe_tests" --gtest_brief=1
 # The saved searches of lotquery.exe beside it, against the same site.
-LOTQUERY_EXE="$(dirname "$LOTSITE_SERVE_EXE")/lotquery.exe" "$bin/saved_search_tests" --gtest_brief=1
+LOTQUERY_EXE="$(dirname "$LOTSITE_SERVE_EXE")/lotquery.exe" "$bin/e2e_saved_search_tests" --gtest_brief=1

@@ -19,7 +19,7 @@
 namespace {
 
 // The lotquery under test: the native one, or the Windows lotquery.exe under Wine when LOTQUERY_EXE
-// names it (tests/site/wine_site_test.sh).
+// names it (tests/lotsite/wine_site_test.sh).
 std::vector<std::string> LotqueryCommand() {
   const char* exe = std::getenv("LOTQUERY_EXE");
   if (exe != nullptr && exe[0] != '\0') return {"wine", exe};

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Command-line checks of lotquery's searches against the scripted server: output formats, the
 # trace, request lines, exit statuses and Ctrl-C.
-# usage: lotquery_search_test.sh LOTQUERY WIRE_SERVE [RUNNER...]   (e.g. RUNNER = wine)
+# usage: search_test.sh LOTQUERY WIRE_SERVE [RUNNER...]   (e.g. RUNNER = wine)
 set -u
 LOTQUERY="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; WIRE="$2"; shift 2  # absolute: some checks run elsewhere
 RUNNER=("$@")
@@ -10,8 +10,8 @@ if [ ${#RUNNER[@]} -gt 0 ]; then export LC_ALL=C.UTF-8; fi
 CASES="$(cd "$(dirname "$0")" && pwd)/search_cases"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
-source "$(dirname "$0")/../lib/expect.sh"
-source "$(dirname "$0")/../lib/server.sh"
+source "$(dirname "$0")/../../lib/expect.sh"
+source "$(dirname "$0")/../../lib/server.sh"
 
 start_server() { start_wire "$WIRE" "$CASES/$1" "$tmp" || exit 1; }  # CASE: served, the hosts at it
 stop_server() { stop_wire "$tmp"; }  # leaves the request lines received in $tmp/requests

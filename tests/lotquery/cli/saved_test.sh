@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Command-line checks of the parse-health report (--health on a search, scrape --health) and of
 # the saved-search commands (save, saved, forget, run, history) against the scripted server.
-# usage: lotquery_saved_test.sh LOTQUERY WIRE_SERVE [RUNNER...]   (e.g. RUNNER = wine: the Windows
+# usage: saved_test.sh LOTQUERY WIRE_SERVE [RUNNER...]   (e.g. RUNNER = wine: the Windows
 # build, with its store in %APPDATA%\Gavelry\)
 set -u
 LOTQUERY="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; WIRE="$2"; shift 2
@@ -11,12 +11,12 @@ if [ "${#RUNNER[@]}" -gt 0 ]; then export WINEDEBUG=${WINEDEBUG:--all} LC_ALL=C.
 HERE="$(cd "$(dirname "$0")" && pwd)"
 CASES="$HERE/saved_cases"
 SEARCH_CASES="$HERE/search_cases"
-PAGE="$HERE/../data/blue_vase.html"
+PAGE="$HERE/../../data/blue_vase.html"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 [ -f "$PAGE" ] && [ -d "$CASES" ] && [ -d "$SEARCH_CASES" ] || { echo "FAIL: test data missing" >&2; exit 1; }
-source "$HERE/../lib/expect.sh"
-source "$HERE/../lib/server.sh"
+source "$HERE/../../lib/expect.sh"
+source "$HERE/../../lib/server.sh"
 
 start_server() { start_wire "$WIRE" "$1" "$tmp" || exit 1; }  # CASEFILE: served, the hosts at it
 stop_server() { stop_wire "$tmp"; }

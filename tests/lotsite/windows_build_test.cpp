@@ -1,6 +1,6 @@
 // lotsite.exe under Wine against the native lotsite: the same bytes for the same requests on the
 // same catalog, its start in a folder with nothing but catalog.db, a port that is taken, Ctrl-C.
-// Run by ./run's Wine step with LOTSITE_SERVE_EXE naming the .exe (tests/site/wine_site_test.sh).
+// Run by ./run's Wine step with LOTSITE_SERVE_EXE naming the .exe (tests/lotsite/wine_site_test.sh).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -24,7 +24,7 @@ const char RESULTS[] = "/cgi-bin/texis/ebay/results.html?";
 
 std::string Exe() {
   std::string exe = WindowsSiteUnderTest();
-  if (exe.empty()) ADD_FAILURE() << "LOTSITE_SERVE_EXE must name the lotsite.exe to test (tests/site/wine_site_test.sh)";
+  if (exe.empty()) ADD_FAILURE() << "LOTSITE_SERVE_EXE must name the lotsite.exe to test (tests/lotsite/wine_site_test.sh)";
   return exe;
 }
 
