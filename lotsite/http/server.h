@@ -27,7 +27,7 @@ struct ServerOptions {
   // The address space all the workers' mappings of the catalog may take together, each at most
   // MAX_CATALOG_MAPPING (0: SQLite's own default for each). A 32-bit process sets it.
   int64_t catalogMappingBudget = 0;
-  static const int64_t MAX_CATALOG_MAPPING = int64_t{64} << 20;
+  static constexpr int64_t MAX_CATALOG_MAPPING = int64_t{64} << 20;
 };
 
 class Server {
