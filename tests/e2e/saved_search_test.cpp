@@ -20,17 +20,18 @@ namespace {
 
 // The lotquery under test: the native one, or the Windows lotquery.exe under Wine when LOTQUERY_EXE
 // names it (tests/lotsite/wine_site_test.sh).
-std::vector<std::string> LotqueryCommand() {
+const char* WindowsLotquery() {
   const char* exe = std::getenv("LOTQUERY_EXE");
-  if (exe != nullptr && exe[0] != '\0') return {"wine", exe};
+  return exe != nullptr && exe[0] != '\0' ? exe : nullptr;
+}
+
+std::vector<std::string> LotqueryCommand() {
+  if (WindowsLotquery()) return {"wine", WindowsLotquery()};
   return {LOTQUERY_BIN};
 }
 
 // How the lotquery under test ends the lines of its results: CRLF on Windows, LF on Linux.
-const char* ResultLineEnd() {
-  const char* exe = std::getenv("LOTQUERY_EXE");
-  return exe != nullptr && exe[0] != '\0' ? "\r\n" : "\n";
-}
+const char* ResultLineEnd() { return WindowsLotquery() ? "\r\n" : "\n"; }
 
 FixtureItem Teapot(int64_t id, const std::string& title, const std::string& price, int bids, int64_t endOffset) {
   FixtureItem item;

@@ -90,7 +90,7 @@ start_server "$SEARCH_CASES/two_items.case"
 lotquery run jugs --format tsv
 stop_server
 expect_eq "first run exit" 0 "$status"
-expect_eq "first run" "$(printf 'itemNumber\ttitle\tprice\tbids\tminutesLeft\tendDate\tfeedback\tchange\n12\tGreen jug\t7.00\t0\t45\t20011219\t3\tnew')" "$(tr -d '\r' < "$tmp/out")"
+expect_eq "first run" "$(printf 'itemNumber\ttitle\tprice\tbids\tminutesLeft\tendDate\tfeedback\tchange\n12\tGreen jug\t7.00\t0\t45\t20011219\t3\tnew')" "$(cat "$tmp/out")"
 expect_has "run sends the saved search" "maxPrice=100.000000" "$tmp/wire.out"
 expect_has "run sends the saved hits" "maxRecordsReturned=20&" "$tmp/wire.out"
 
@@ -105,7 +105,7 @@ expect_has "failed run error" "Could not connect to ebay server" "$tmp/err"
 start_server "$SEARCH_CASES/two_items.case"
 lotquery run jugs --format json
 stop_server
-expect_eq "run after the failure" '{"title": "Green jug", "price": 7, "bids": 0, "itemNumber": 12, "minutesLeft": 45, "endDate": 20011219, "feedback": 3, "change": "same"}' "$(tr -d '\r' < "$tmp/out")"
+expect_eq "run after the failure" '{"title": "Green jug", "price": 7, "bids": 0, "itemNumber": 12, "minutesLeft": 45, "endDate": 20011219, "feedback": 3, "change": "same"}' "$(cat "$tmp/out")"
 lotquery history jugs
 expect_eq "history runs" "3" "$(tail -n +2 "$tmp/out" | wc -l | tr -d ' ')"
 expect_has "history failure" "Could not connect to ebay server" "$tmp/out"
@@ -128,7 +128,7 @@ expect_has "timed-out run says so" "the server sent nothing for 1 seconds" "$tmp
 start_server "$SEARCH_CASES/two_items.case"
 lotquery run slow --format tsv
 stop_server
-expect_eq "after the timeout" "$(printf 'same\nsame')" "$(tail -n +2 "$tmp/out" | tr -d '\r' | cut -f8)"
+expect_eq "after the timeout" "$(printf 'same\nsame')" "$(tail -n +2 "$tmp/out" | cut -f8)"
 lotquery history slow
 expect_has "history of the timeout" "the server sent nothing for 1 seconds" "$tmp/out"
 lotquery forget slow
@@ -173,7 +173,7 @@ start_server "$SEARCH_CASES/listing.case"
 lotquery run going12 --format tsv
 stop_server
 expect_eq "listing run exit" 0 "$status"
-expect_eq "listing run" "$(printf '21\tnew\n22\tnew\n23\tnew')" "$(tail -n +2 "$tmp/out" | tr -d '\r' | cut -f1,8)"
+expect_eq "listing run" "$(printf '21\tnew\n22\tnew\n23\tnew')" "$(tail -n +2 "$tmp/out" | cut -f1,8)"
 expect_has "listing run path" 'GET /aw/listings/going/category12/page2.html' "$tmp/wire.out"
 lotquery forget going12
 expect_eq "forget listing exit" 0 "$status"
